@@ -1,0 +1,50 @@
+#include "engine/assets/assets.h"
+
+namespace cr {
+
+Assets& Assets::instance() {
+    static Assets a;
+    return a;
+}
+
+bool Assets::isSafeAssetPath(const std::string& p) {
+    if (p.empty() || p.front() == '/' || p.find('\\') != std::string::npos || p.find(':') != std::string::npos) return false;
+    std::filesystem::path path(p);
+    for (const auto& part : path) if (part == "..") return false;
+    return true;
+}
+
+std::filesystem::path Assets::resolve(const std::string& assetPath) const {
+    if (!isSafeAssetPath(assetPath)) return {};
+    for (const auto& root : roots_) {
+        auto f = root / assetPath;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(f, ec)) return f;
+    }
+    return {};
+}
+
+std::shared_ptr<void> Assets::loadErased(std::type_index type, const std::string& assetPath, std::string& error) {
+    std::string key = std::string(type.name()) + "|" + assetPath;
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto lit = loaders_.find(type);
+    if (lit == loaders_.end()) {
+        error = "no loader for this kind of asset";
+        return nullptr;
+    }
+    if (!isSafeAssetPath(assetPath)) {
+        error = "asset path \"" + assetPath + "\" must be relative, without '..'";
+        return nullptr;
+    }
+    auto file = resolve(assetPath);
+    if (file.empty()) {
+        error = "missing asset \"" + assetPath + "\"";
+        return nullptr;
+    }
+    auto asset = lit->second(file, error);
+    if (asset) cache_[key] = asset;
+    else if (error.empty()) error = "cannot load \"" + assetPath + "\"";
+    return asset;
+}
+
+}  // namespace cr

@@ -1,0 +1,66 @@
+#pragma once
+// Scene loading by build index, by name and by file. Requests are kept until step 1 of the next
+// frame, so the frame that asked finishes on the old scene.
+#include "engine/assets/json_doc.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cr {
+
+class World;
+
+class SceneManager {
+public:
+    struct Entry {
+        int index = 0;
+        std::string name;
+        std::string path;  // asset path of the scene file
+    };
+
+    explicit SceneManager(World& world) : world_(world) {}
+
+    /// Reads the build list (assets/build.json); throws FileError.
+    void loadBuildList(const std::string& assetPath = "build.json");
+    void setBuildList(std::vector<Entry> entries) { entries_ = std::move(entries); }
+    const std::vector<Entry>& buildList() const { return entries_; }
+    const Entry* entry(int index) const;
+    const Entry* entry(const std::string& name) const;
+
+    /// Requests a load for the next frame. An unknown index or name is logged and ignored.
+    void load(int buildIndex);
+    void load(const std::string& name);
+    /// A scene file by asset path or file system path (outside the build list: index -1).
+    void loadFile(const std::string& path);
+    bool hasPending() const { return pending_.has_value(); }
+
+    /// Step 1 of the frame: carries out the pending request. A scene that fails to load is logged
+    /// and the current scene stays.
+    void applyPending();
+    /// Loads at once (the runner's first scene). Returns the error text, empty on success.
+    std::string loadNow(int buildIndex);
+    std::string loadNowByName(const std::string& name);
+    std::string loadNowFile(const std::string& path);
+
+    /// The error of the last load that failed, empty when the last load worked.
+    const std::string& lastError() const { return lastError_; }
+    /// Scenes loaded so far (for tests and the report).
+    int loadsDone() const { return loadsDone_; }
+
+private:
+    struct Request {
+        int index = -1;
+        std::string name;
+        std::string path;
+    };
+    std::string carryOut(const Request& r);
+
+    World& world_;
+    std::vector<Entry> entries_;
+    std::optional<Request> pending_;
+    std::string lastError_;
+    int loadsDone_ = 0;
+};
+
+}  // namespace cr

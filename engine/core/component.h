@@ -1,0 +1,103 @@
+#pragma once
+#include "engine/core/ref.h"
+#include "engine/core/value.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cr {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct TypeInfo;
+struct RoutineCtl;
+class Routine;
+
+/// Something attached to one scene object.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject& object() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    /// The object's name.
+    const std::string& name() const;
+    /// Registered type, or nullptr for a type that never registered.
+    const TypeInfo* typeInfo() const { return type_; }
+    /// Registered name, or the C++ name.
+    std::string typeName() const;
+
+    template <class T> T* getComponent() const;
+    template <class T> Ref<T> ref() { return Ref<T>(static_cast<T*>(this)); }
+
+protected:
+    /// Called when the object goes live in a world, when its activation in the hierarchy changes and
+    /// when the component is being removed (alive() is false then). Engine components that are not
+    /// behaviours use it to join or leave their system.
+    virtual void onLiveStateChanged() {}
+
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+};
+
+/// A component with an enabled switch and the frame callbacks. Game behaviours derive from it and
+/// override only the callbacks they use.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    /// Switching a behaviour off runs onDisable (when it was running) but does not stop its routines.
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // The frame's callbacks, named after their steps (see the frame order in world.h).
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onPhysicsStep() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onTriggerEntry(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onGuiPass() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    /// For authoring tools only (path gizmos); never called by the game loop.
+    virtual void onEditorDraw() {}
+
+    /// Starts a routine; it runs at once up to its first wait. Ignored (and logged) when the object
+    /// is inactive, since a routine on an inactive object would never be resumed.
+    void startRoutine(Routine routine, std::string name = {});
+    /// Starts the routine registered under `name` for this type. Returns false (and logs) when there
+    /// is none.
+    bool startRoutine(std::string_view name);
+    /// Stops every routine of this behaviour started under `name`.
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+    /// Routines of this behaviour that are still running.
+    int routineCount() const { return static_cast<int>(routines_.size()); }
+
+    /// Frame time (s): scaled, or the step length inside a physics step.
+    float deltaTime() const;
+
+private:
+    friend class World;
+    friend class SceneObject;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool running_ = false;     // onEnable called and not yet balanced by onDisable
+    bool runnable_ = false;    // cache: started, running
+    bool pendingStart_ = false;
+    std::size_t dispatchIndex_ = static_cast<std::size_t>(-1);
+    std::vector<RoutineCtl*> routines_;
+};
+
+}  // namespace cr

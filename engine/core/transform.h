@@ -1,0 +1,85 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+#include <vector>
+
+namespace cr {
+
+enum class Space { Self, World };
+
+/// Position, rotation and scale of an object in its parent, and the parent-child tree. Every scene
+/// object has exactly one, as its first component. World values are cached and recomputed lazily.
+class Transform final : public Component {
+public:
+    Vec3 localPosition() const { return localPos_; }
+    Quat localRotation() const { return localRot_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return quatToEuler(localRot_); }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
+    void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    /// World scale, assuming no skew (scales multiply down the tree).
+    Vec3 lossyScale() const;
+    Vec3 eulerAngles() const { return quatToEuler(rotation()); }
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+    void setPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+
+    /// Moves by `delta` (world units) along own axes (Space::Self) or world axes.
+    void translate(const Vec3& delta, Space space = Space::Self);
+    /// Rotates by Euler degrees about own axes (Space::Self) or world axes.
+    void rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+    /// Turns so forward points at `target` (world position).
+    void lookAt(const Vec3& target, const Vec3& up = kUp);
+
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+    const Mat4& localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+    Transform* parent() const { return parent_; }
+    /// Re-parents; by default the world pose stays as it was. nullptr makes it a root.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    /// Direct child by name, or a path of names ("Body/Head"); nullptr when there is none.
+    Transform* find(std::string_view path) const;
+    int siblingIndex() const;
+    Transform& root();
+    bool isChildOf(const Transform& other) const;
+
+    /// Bumped on every change of this transform's world pose (also when a parent moves). Systems
+    /// that mirror poses (physics) compare it to see hand-made moves.
+    uint64_t poseVersion() const;
+
+private:
+    friend class World;
+    void markDirty();
+    void recompute() const;
+
+    Vec3 localPos_{0};
+    Quat localRot_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1};
+    mutable bool dirty_ = true;
+    uint64_t version_ = 1;
+};
+
+}  // namespace cr

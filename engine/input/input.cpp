@@ -1,0 +1,67 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace cr {
+
+static std::string lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+void Input::beginFrame() {
+    for (auto& [_, e] : keys_) e.before = e.now;
+    for (auto& [_, e] : buttons_) e.before = e.now;
+    pointerWasDown_ = pointerDown_;
+}
+
+void Input::setKey(std::string_view key, bool down) { keys_[lower(key)].now = down; }
+
+bool Input::getKey(std::string_view key) const {
+    auto it = keys_.find(lower(key));
+    return it != keys_.end() && it->second.now;
+}
+bool Input::getKeyDown(std::string_view key) const {
+    auto it = keys_.find(lower(key));
+    return it != keys_.end() && it->second.now && !it->second.before;
+}
+bool Input::getKeyUp(std::string_view key) const {
+    auto it = keys_.find(lower(key));
+    return it != keys_.end() && !it->second.now && it->second.before;
+}
+
+void Input::setButton(std::string_view name, bool down) { buttons_[std::string(name)].now = down; }
+bool Input::getButton(std::string_view name) const {
+    auto it = buttons_.find(std::string(name));
+    return it != buttons_.end() && it->second.now;
+}
+bool Input::getButtonDown(std::string_view name) const {
+    auto it = buttons_.find(std::string(name));
+    return it != buttons_.end() && it->second.now && !it->second.before;
+}
+bool Input::getButtonUp(std::string_view name) const {
+    auto it = buttons_.find(std::string(name));
+    return it != buttons_.end() && !it->second.now && it->second.before;
+}
+
+void Input::setAxis(std::string_view name, float value) { axes_[std::string(name)] = std::clamp(value, -1.0f, 1.0f); }
+float Input::getAxis(std::string_view name) const {
+    auto it = axes_.find(std::string(name));
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::setPointer(const Vec2& pos, bool down) {
+    pointer_ = pos;
+    pointerDown_ = down;
+}
+
+std::vector<std::string> Input::heldKeys() const {
+    std::vector<std::string> out;
+    for (auto& [k, e] : keys_) if (e.now) out.push_back(k);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace cr

@@ -1,0 +1,66 @@
+#pragma once
+// The input state of one frame: keys, named buttons and axes, touches and the pointer, the device's
+// tilt. Devices (SDL, the touch layer, input scripts) write into it; game code reads it.
+#include "engine/math/math.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace cr {
+
+class Input {
+public:
+    /// Moves this frame's edges into the past; devices then report the new frame's changes.
+    void beginFrame();
+
+    // Keys by lower-case name: "a", "space", "escape", "left", "f1", "1" ...
+    void setKey(std::string_view key, bool down);
+    bool getKey(std::string_view key) const;
+    bool getKeyDown(std::string_view key) const;
+    bool getKeyUp(std::string_view key) const;
+
+    // Named buttons ("Jump", "Fire1") and axes ("Horizontal", "Vertical") are set by the device
+    // layer from its bindings; a held override (input scripts, the touch layer) wins while set.
+    void setButton(std::string_view name, bool down);
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    /// Axis value in [-1, 1].
+    void setAxis(std::string_view name, float value);
+    float getAxis(std::string_view name) const;
+
+    /// Device tilt as acceleration in g along the device's x (right), y (up), z (out of the screen).
+    Vec3 tilt() const { return tilt_; }
+    void setTilt(const Vec3& t) { tilt_ = t; }
+
+    // The pointer (mouse or first touch), in window pixels, origin top left.
+    void setPointer(const Vec2& pos, bool down);
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return pointerDown_; }
+    bool pointerPressed() const { return pointerDown_ && !pointerWasDown_; }
+    bool pointerReleased() const { return !pointerDown_ && pointerWasDown_; }
+
+    // Pointer lock and visibility (applied by the window layer).
+    void setPointerLocked(bool on) { pointerLocked_ = on; }
+    bool pointerLocked() const { return pointerLocked_; }
+    void setPointerVisible(bool on) { pointerVisible_ = on; }
+    bool pointerVisible() const { return pointerVisible_; }
+
+    /// Every key held now (for the inspector and tests).
+    std::vector<std::string> heldKeys() const;
+
+private:
+    struct Edge { bool now = false, before = false; };
+    std::unordered_map<std::string, Edge> keys_;
+    std::unordered_map<std::string, Edge> buttons_;
+    std::unordered_map<std::string, float> axes_;
+    Vec3 tilt_{0, 0, -1};
+    Vec2 pointer_{0};
+    bool pointerDown_ = false, pointerWasDown_ = false;
+    bool pointerLocked_ = false, pointerVisible_ = true;
+};
+
+}  // namespace cr

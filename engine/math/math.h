@@ -1,0 +1,51 @@
+#pragma once
+// Game-side maths on top of glm. The world is left-handed, Y up, +Z forward, +X right; a positive
+// yaw turns right (seen from above). Angles are degrees at every public interface. Euler angles
+// apply Z (roll), then X (pitch), then Y (yaw).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace cr {
+
+using Vec3 = glm::vec3;
+using Vec2 = glm::vec2;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+/// RGBA colour, each channel 0..1.
+struct Colour {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Colour&) const = default;
+    glm::vec4 vec() const { return {r, g, b, a}; }
+};
+
+inline constexpr Vec3 kForward{0, 0, 1};
+inline constexpr Vec3 kRight{1, 0, 0};
+inline constexpr Vec3 kUp{0, 1, 0};
+
+/// Rotation from Euler angles in degrees (x pitch, y yaw, z roll), applied Z, then X, then Y.
+Quat eulerToQuat(const Vec3& degrees);
+/// Euler angles in degrees, each in [0, 360), that give back `q` through eulerToQuat.
+Vec3 quatToEuler(const Quat& q);
+/// Rotation that turns +Z toward `forward` with +Y as close to `up` as possible. Identity for a zero
+/// forward.
+Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
+/// Rotation of `degrees` about `axis` (a positive angle about +Y turns +Z toward +X).
+Quat angleAxis(float degrees, const Vec3& axis);
+/// Angle between two rotations in degrees (0..180).
+float angleBetween(const Quat& a, const Quat& b);
+/// Step from `from` toward `to` by at most `maxDegrees`.
+Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+/// Step from `from` toward `to` by at most `maxDistance` (world units).
+Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance);
+/// Signed angle (degrees) from `from` to `to` about `axis`.
+float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
+float lerpAngle(float a, float b, float t);
+/// Wraps to (-180, 180].
+float wrapDegrees(float d);
+inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+/// Local-to-parent matrix from position, rotation and scale.
+Mat4 trs(const Vec3& p, const Quat& r, const Vec3& s);
+
+}  // namespace cr

@@ -1,0 +1,55 @@
+#pragma once
+// A behaviour that writes every callback it receives into a shared journal, so tests can assert the
+// exact order of the frame.
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace crtest {
+
+struct Journal {
+    std::vector<std::string> lines;
+    void add(std::string s) { lines.push_back(std::move(s)); }
+    /// Lines that contain `needle`, in order.
+    std::vector<std::string> with(const std::string& needle) const;
+    void clear() { lines.clear(); }
+};
+
+Journal& journal();
+
+class Probe : public cr::Behaviour {
+public:
+    std::string label = "p";
+    int value = 0;
+    float speed = 1.5f;
+    cr::Ref<cr::SceneObject> other;
+    std::vector<int> numbers;
+    /// Hooks a test can set to act inside a callback.
+    std::function<void(Probe&)> onFrameHook, onStartHook, onCreateHook;
+
+    void onCreate() override { log("onCreate"); if (onCreateHook) onCreateHook(*this); }
+    void onEnable() override { log("onEnable"); }
+    void onStart() override { log("onStart"); if (onStartHook) onStartHook(*this); }
+    void onPhysicsStep() override { log("onPhysicsStep"); }
+    void onFrame() override { log("onFrame"); if (onFrameHook) onFrameHook(*this); }
+    void onLateFrame() override { log("onLateFrame"); }
+    void onGuiPass() override { log("onGuiPass"); }
+    void onDisable() override { log("onDisable"); }
+    void onDestroy() override { log("onDestroy"); }
+
+    void Ping() { log("Ping"); }
+    void SetValue(int v) { value = v; log("SetValue " + std::to_string(v)); }
+    void TouchOther() { log("touch " + other->name()); }
+    cr::Routine Tick();
+
+    void log(const std::string& what) {
+        journal().add(std::to_string(world().time().frameCount) + " " + label + " " + what);
+    }
+};
+
+void registerProbe();
+
+}  // namespace crtest

@@ -1,0 +1,70 @@
+// Scene switching: requests wait for the next frame, objects kept across loads survive, handles to
+// the old scene go none, and a broken scene leaves the current one in place.
+#include "engine/assets/scene_manager.h"
+#include "engine/core/log.h"
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace cr;
+using crtest::journal;
+
+namespace {
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installLog(true);
+        crtest::registerProbe();
+        Assets::instance().setRoots({std::string(CR_TEST_FIXTURES) + "/core"});
+        journal().clear();
+        logCapture().clear();
+    }
+};
+
+TEST_F(Scenes, SwitchIsDeferredKeepsSurvivorsAndClearsHandles) {
+    World w;
+    w.scenes().loadBuildList("build.json");
+    ASSERT_EQ(w.scenes().loadNow(0), "");
+    EXPECT_EQ(w.currentScene().name, "First");
+    Ref<SceneObject> a(w.findByPath("A"));
+    Ref<SceneObject> keeper(w.findByPath("Keeper"));
+    ASSERT_TRUE(a);
+    w.tick(0.02);
+    journal().clear();
+    w.scenes().load("Second");
+    EXPECT_TRUE(a) << "nothing happens until the next frame";
+    w.tick(0.02);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(keeper);
+    EXPECT_EQ(w.currentScene().buildIndex, 1);
+    // The old scene is torn down before the new one is created, and the new one starts this frame.
+    auto lines = journal().lines;
+    auto pos = [&](const std::string& s) { return std::find(lines.begin(), lines.end(), s) - lines.begin(); };
+    EXPECT_LT(pos("2 a onDestroy"), pos("2 s onCreate"));
+    EXPECT_LT(pos("2 s onCreate"), pos("2 s onStart"));
+    EXPECT_EQ(journal().with("keeper onDestroy").size(), 0u);
+}
+
+TEST_F(Scenes, BrokenSceneIsLoggedAndTheCurrentOneStays) {
+    std::string dir = ::testing::TempDir() + "/scenes";
+    std::filesystem::create_directories(dir);
+    std::string bad = dir + "/bad.json";
+    std::ofstream(bad) << "{\"objects\": [ {\"components\": [ {\"type\": \"Probe\", \"value\": true} ]} ]}";
+    World w;
+    w.scenes().loadBuildList("build.json");
+    ASSERT_EQ(w.scenes().loadNow(1), "");
+    Ref<SceneObject> s(w.findByPath("S"));
+    w.scenes().loadFile(bad);
+    w.tick(0.02);
+    EXPECT_TRUE(s);
+    EXPECT_EQ(w.currentScene().name, "Second");
+    EXPECT_TRUE(logCapture().contains(":1:59: expected an integer, found a boolean"));
+    w.scenes().load(17);
+    EXPECT_TRUE(logCapture().contains("no scene with build index 17"));
+    EXPECT_FALSE(w.scenes().hasPending());
+}
+
+}  // namespace
