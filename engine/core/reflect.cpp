@@ -1,6 +1,7 @@
 #include "engine/core/reflect.h"
 
 #include "engine/assets/scene_loader.h"
+#include "engine/core/diagnostics.h"
 #include "engine/core/world.h"
 
 #include <spdlog/spdlog.h>
@@ -300,7 +301,12 @@ std::string writeField(Component& c, std::string_view field, const nlohmann::jso
 
 void registerCoreTypes() {
     auto& r = TypeRegistry::instance();
-    r.component<Transform>("Transform");
+    r.component<Transform>("Transform")
+        .property("localPosition", &Transform::localPosition, &Transform::setLocalPosition)
+        .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
+        .property("localScale", &Transform::localScale, &Transform::setLocalScale)
+        .property("position", &Transform::position, &Transform::setPosition);
+    registerDiagnosticTypes();
 }
 
 }  // namespace cr

@@ -107,6 +107,16 @@ public:
     const Scene& currentScene() const { return currentScene_; }
 
     void addSystem(System* s) { systems_.push_back(s); }
+    void removeSystem(System* s) { std::erase(systems_, s); }
+    const std::vector<System*>& systems() const { return systems_; }
+
+    /// How this run was started; game code may read these (the autopilot drives the race).
+    struct RunFlags {
+        bool headless = false;
+        bool autopilot = false;
+    };
+    RunFlags& flags() { return flags_; }
+    const RunFlags& flags() const { return flags_; }
     template <class T> T* system() const {
         for (System* s : systems_) if (auto* p = dynamic_cast<T*>(s)) return p;
         return nullptr;
@@ -190,6 +200,7 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;
     double accumulator_ = 0;
     bool quitRequested_ = false;
+    RunFlags flags_;
 };
 
 }  // namespace cr

@@ -47,7 +47,19 @@ bool Input::getButtonUp(std::string_view name) const {
 }
 
 void Input::setAxis(std::string_view name, float value) { axes_[std::string(name)] = std::clamp(value, -1.0f, 1.0f); }
+void Input::setAxisOverride(std::string_view name, float value) {
+    axisOverrides_[std::string(name)] = std::clamp(value, -1.0f, 1.0f);
+}
+void Input::clearAxisOverride(std::string_view name) { axisOverrides_.erase(std::string(name)); }
+bool Input::axisOverride(std::string_view name, float& value) const {
+    auto it = axisOverrides_.find(std::string(name));
+    if (it == axisOverrides_.end()) return false;
+    value = it->second;
+    return true;
+}
+
 float Input::getAxis(std::string_view name) const {
+    if (float v; axisOverride(name, v)) return v;
     auto it = axes_.find(std::string(name));
     return it == axes_.end() ? 0.0f : it->second;
 }

@@ -28,9 +28,15 @@ public:
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
-    /// Axis value in [-1, 1].
+    /// Axis value in [-1, 1] as the devices see it this frame.
     void setAxis(std::string_view name, float value);
+    /// A value that holds until changed or cleared, and wins over the devices (input scripts).
+    void setAxisOverride(std::string_view name, float value);
+    void clearAxisOverride(std::string_view name);
+    /// The override when one is set, else the device value; 0 for an axis nobody set.
     float getAxis(std::string_view name) const;
+    /// The override alone, when one is set (the touch layer mixes it with its own sources).
+    bool axisOverride(std::string_view name, float& value) const;
 
     /// Device tilt as acceleration in g along the device's x (right), y (up), z (out of the screen).
     Vec3 tilt() const { return tilt_; }
@@ -57,6 +63,7 @@ private:
     std::unordered_map<std::string, Edge> keys_;
     std::unordered_map<std::string, Edge> buttons_;
     std::unordered_map<std::string, float> axes_;
+    std::unordered_map<std::string, float> axisOverrides_;
     Vec3 tilt_{0, 0, -1};
     Vec2 pointer_{0};
     bool pointerDown_ = false, pointerWasDown_ = false;
