@@ -58,6 +58,7 @@ struct AssetRef {
     std::shared_ptr<T> asset;
     T* get() const { return asset.get(); }
     T* operator->() const { return asset.get(); }
+    T& operator*() const { return *asset; }
     explicit operator bool() const { return asset != nullptr; }
 };
 
