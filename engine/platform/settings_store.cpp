@@ -1,0 +1,388 @@
+#include "engine/platform/settings_store.h"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <chrono>
+#include <system_error>
+
+namespace cr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out a checkpoint of another connection, short enough not to freeze a frame
+// for long when something else holds the file.
+constexpr int kBusyTimeoutMs = 250;
+
+// The type column says what a value is; the checks keep a foreign writer from storing something
+// the mirror could not represent. A float NaN is stored as NULL because SQLite turns NaN into NULL.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
+    " value,"
+    " CHECK ((type = 0 AND typeof(value) = 'integer')"
+    "     OR (type = 1 AND typeof(value) IN ('real', 'null'))"
+    "     OR (type = 2 AND typeof(value) = 'text'))"
+    ") WITHOUT ROWID";
+
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kErase = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kEraseAll = "DELETE FROM settings";
+constexpr const char* kLoad = "SELECT key, type, value FROM settings";
+
+std::string errorText(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (error) *error = errorText(db);
+    return false;
+}
+
+// Runs a one-row statement without parameters and returns its first column, or sets `error`.
+std::string firstRow(sqlite3* db, const char* sql, std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        error = errorText(db);
+        return result;
+    }
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        if (text) result.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    } else if (rc != SQLITE_DONE) {
+        error = errorText(db);
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+fs::path withSuffix(const fs::path& p, const char* suffix) {
+    return fs::path(p.native() + suffix);
+}
+
+// UTC, so names sort by time and mean the same on every device.
+std::string timeStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+// Moves the settings file and its WAL companions out of the way, under one fresh name so an earlier
+// damaged file is never overwritten. Returns what failed, or "".
+std::string moveAside(const fs::path& file, fs::path& movedTo) {
+    const std::string stamp = timeStamp();
+    fs::path target;
+    for (int n = 1;; ++n) {
+        target = file.native() + ".corrupt-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        if (!pathExists(target) && !pathExists(withSuffix(target, "-wal")) && !pathExists(withSuffix(target, "-shm"))) break;
+        if (n == 1000) return "no free name to move it to";
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) return ec.message();
+    movedTo = target;
+    // A WAL left behind would be replayed into the fresh file, so its companions must go with it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path from = withSuffix(file, suffix);
+        if (!pathExists(from)) continue;
+        fs::rename(from, withSuffix(target, suffix), ec);
+        if (ec) return "moved the file but not its " + std::string(suffix + 1) + " file: " + ec.message();
+    }
+    return "";
+}
+
+bool bindValue(sqlite3_stmt* stmt, const Settings::Value& value) {
+    int rc = SQLITE_OK;
+    if (const int* i = std::get_if<int>(&value)) {
+        rc = sqlite3_bind_int(stmt, 2, static_cast<int>(Settings::Type::Int));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        rc = sqlite3_bind_int(stmt, 2, static_cast<int>(Settings::Type::Float));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        rc = sqlite3_bind_int(stmt, 2, static_cast<int>(Settings::Type::String));
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return rc == SQLITE_OK;
+}
+
+bool bindKey(sqlite3_stmt* stmt, const std::string& key) {
+    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+// Reads one stored row into the mirror's form; false for a row this build cannot represent.
+bool decodeRow(sqlite3_stmt* stmt, std::string& key, Settings::Value& value) {
+    const unsigned char* k = sqlite3_column_text(stmt, 0);
+    if (!k) return false;
+    key.assign(reinterpret_cast<const char*>(k), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    const int valueType = sqlite3_column_type(stmt, 2);
+    switch (sqlite3_column_int(stmt, 1)) {
+        case static_cast<int>(Settings::Type::Int): {
+            if (valueType != SQLITE_INTEGER) return false;
+            sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (v < INT_MIN || v > INT_MAX) return false;
+            value = static_cast<int>(v);
+            return true;
+        }
+        case static_cast<int>(Settings::Type::Float):
+            if (valueType == SQLITE_NULL) value = std::nanf("");
+            else if (valueType == SQLITE_FLOAT) value = static_cast<float>(sqlite3_column_double(stmt, 2));
+            else return false;
+            return true;
+        case static_cast<int>(Settings::Type::String): {
+            if (valueType != SQLITE_TEXT) return false;
+            const unsigned char* s = sqlite3_column_text(stmt, 2);
+            value = std::string(reinterpret_cast<const char*>(s), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Settings::Settings(fs::path file) : file_(std::move(file)) {}
+
+Settings::~Settings() {
+    // Last chance to get values set while the file failed onto disk.
+    if (db_ && writeFailing_) resync();
+    detach();
+}
+
+std::unique_ptr<Settings> Settings::open(const fs::path& dataDir) {
+    std::unique_ptr<Settings> store;
+    try {
+        store.reset(new Settings(dataDir / kFileName));
+        const std::string file = store->file_.string();
+
+        std::error_code ec;
+        fs::create_directories(dataDir, ec);
+        if (ec) {
+            spdlog::error("settings store: cannot create the data directory '{}' ({}); settings are kept in memory only this run",
+                          dataDir.string(), ec.message());
+            return store;
+        }
+
+        const bool existed = pathExists(store->file_);
+        const std::string problem = store->attach();
+        if (problem.empty()) return store;
+        if (!existed) {
+            spdlog::error("settings store: cannot create '{}' ({}); settings are kept in memory only this run", file, problem);
+            return store;
+        }
+
+        fs::path movedTo;
+        const std::string moveProblem = moveAside(store->file_, movedTo);
+        if (!moveProblem.empty()) {
+            spdlog::error("settings store: '{}' {}, and it cannot be moved aside ({}); starting with defaults, kept in memory only this run",
+                          file, problem, moveProblem);
+            return store;
+        }
+        const std::string freshProblem = store->attach();
+        if (!freshProblem.empty()) {
+            spdlog::error("settings store: '{}' {}; moved it to '{}', but a fresh file cannot be made ({}); starting with defaults, kept in memory only this run",
+                          file, problem, movedTo.string(), freshProblem);
+            return store;
+        }
+        spdlog::error("settings store: '{}' {}; moved it to '{}' and started with defaults", file, problem, movedTo.string());
+        return store;
+    } catch (const std::exception& e) {
+        // Only allocation or formatting can throw here; the game must still get a working store.
+        if (store) store->detach();
+        else store.reset(new (std::nothrow) Settings(dataDir / kFileName));
+        spdlog::error("settings store: cannot open settings in '{}' ({}); settings are kept in memory only this run",
+                      dataDir.string(), e.what());
+        return store;
+    }
+}
+
+std::string Settings::attach() {
+    detach();
+    values_.clear();
+    writeFailing_ = false;
+
+    std::error_code ec;
+    const fs::file_status status = fs::status(file_, ec);
+    if (fs::is_directory(status)) return "is a directory, not a settings file";
+    if (fs::exists(status) && !fs::is_regular_file(status)) return "is not a regular file";
+
+    std::string problem;
+    auto fail = [this, &problem](std::string what) {
+        problem = std::move(what);
+        detach();
+        values_.clear();
+        return problem;
+    };
+
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return fail(errorText(db_));
+    // Until the file has passed its checks nothing may change it, so a damaged file is set aside
+    // as it was found: closing must not checkpoint (and so delete) a WAL that came with it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // SQLite quietly falls back to read-only when the OS refuses write access.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail("cannot be opened for writing");
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    std::string error;
+    const std::string check = firstRow(db_, "PRAGMA quick_check", error);
+    if (!error.empty()) return fail("cannot be read as a settings file (" + error + ")");
+    if (check != "ok") return fail("fails its integrity check (" + check + ")");
+    const std::string tables = firstRow(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", error);
+    if (!error.empty()) return fail("cannot be read as a settings file (" + error + ")");
+    if (tables != "0") {
+        for (const char* sql : {kLoad, kUpsert}) {
+            sqlite3_stmt* probe = nullptr;
+            const bool fits = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr) == SQLITE_OK;
+            const std::string why = fits ? "" : errorText(db_);
+            sqlite3_finalize(probe);
+            if (!fits) return fail("holds a settings table of another layout (" + why + ")");
+        }
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    const std::string mode = firstRow(db_, "PRAGMA journal_mode=WAL", error);
+    if (!error.empty()) return fail("cannot be written (" + error + ")");
+    if (mode != "wal") spdlog::warn("settings store: '{}' runs in journal mode '{}' (no write-ahead log here)", file_.string(), mode);
+    // With the write-ahead log, NORMAL still keeps every commit through an app crash.
+    if (!exec(db_, "PRAGMA synchronous=NORMAL")) return fail("cannot be configured (" + errorText(db_) + ")");
+    if (!exec(db_, kCreateTable)) return fail("cannot be written (" + errorText(db_) + ")");
+
+    if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, kErase, -1, SQLITE_PREPARE_PERSISTENT, &erase_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, kEraseAll, -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) != SQLITE_OK)
+        return fail("holds a settings table of another layout (" + errorText(db_) + ")");
+
+    sqlite3_stmt* load = nullptr;
+    if (sqlite3_prepare_v2(db_, kLoad, -1, &load, nullptr) != SQLITE_OK)
+        return fail("holds a settings table of another layout (" + errorText(db_) + ")");
+    int rc;
+    std::string key;
+    Value value;
+    while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
+        if (decodeRow(load, key, value)) values_.insert_or_assign(key, value);
+    }
+    sqlite3_finalize(load);
+    if (rc != SQLITE_DONE) return fail("cannot be read as a settings file (" + errorText(db_) + ")");
+    return "";
+}
+
+void Settings::detach() {
+    for (sqlite3_stmt** stmt : {&upsert_, &erase_, &eraseAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int Settings::getInt(const std::string& key, int def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+float Settings::getFloat(const std::string& key, float def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string Settings::getString(const std::string& key, std::string def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    if (v) return *v;
+    return def;
+}
+
+void Settings::setInt(const std::string& key, int value) { put(key, value); }
+void Settings::setFloat(const std::string& key, float value) { put(key, value); }
+void Settings::setString(const std::string& key, const std::string& value) { put(key, value); }
+
+bool Settings::hasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
+
+void Settings::put(const std::string& key, Value value) {
+    auto [it, inserted] = values_.insert_or_assign(key, std::move(value));
+    write([this, &it] { return upsert(it->first, it->second); });
+}
+
+void Settings::deleteKey(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    write([this, &key] { return bindKey(erase_, key) && stepOnce(erase_); });
+}
+
+void Settings::deleteAll() {
+    values_.clear();
+    write([this] { return stepOnce(eraseAll_); });
+}
+
+std::vector<Settings::Entry> Settings::all() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) out.push_back({key, static_cast<Type>(value.index()), value});
+    return out;
+}
+
+void Settings::write(const std::function<bool()>& op) {
+    if (!db_) return;
+    if (writeFailing_) {
+        if (resync()) {
+            writeFailing_ = false;
+            spdlog::info("settings store: '{}' can be written again", file_.string());
+        }
+        return;
+    }
+    if (op()) return;
+    writeFailing_ = true;
+    spdlog::error("settings store: cannot write '{}' ({}); settings are kept in memory until it can be written again",
+                  file_.string(), lastError_);
+}
+
+bool Settings::upsert(const std::string& key, const Value& value) {
+    return bindKey(upsert_, key) && bindValue(upsert_, value) && stepOnce(upsert_);
+}
+
+// Makes the file hold exactly the mirror, in one transaction.
+bool Settings::resync() {
+    if (!exec(db_, "BEGIN IMMEDIATE", &lastError_)) return false;
+    bool ok = stepOnce(eraseAll_);
+    for (auto it = values_.begin(); ok && it != values_.end(); ++it) ok = upsert(it->first, it->second);
+    if (ok && exec(db_, "COMMIT", &lastError_)) return true;
+    exec(db_, "ROLLBACK");
+    return false;
+}
+
+bool Settings::stepOnce(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) lastError_ = errorText(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace cr
