@@ -11,7 +11,20 @@ static std::string lower(std::string_view s) {
     return out;
 }
 
+void Input::setTouch(long long id, const Vec2& pos, bool down) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    bool first = touches_.empty() || (it != touches_.end() && it == touches_.begin());
+    if (down) {
+        if (it == touches_.end()) touches_.push_back({id, pos, true});
+        else it->position = pos;
+    } else if (it != touches_.end()) {
+        touches_.erase(it);
+    }
+    if (first) setPointer(pos, down);
+}
+
 void Input::beginFrame() {
+    for (auto& t : touches_) t.began = false;
     for (auto& [_, e] : keys_) e.before = e.now;
     for (auto& [_, e] : buttons_) e.before = e.now;
     pointerWasDown_ = pointerDown_;

@@ -55,6 +55,18 @@ public:
     void setPointerVisible(bool on) { pointerVisible_ = on; }
     bool pointerVisible() const { return pointerVisible_; }
 
+    // Touches by finger id, in window pixels. The first finger down also drives the pointer.
+    struct Touch { long long id; Vec2 position; bool began; };
+    void setTouch(long long id, const Vec2& pos, bool down);
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Gamepad stick axes by name (leftx, lefty, rightx, righty), -1..1, up positive.
+    void setPadAxis(const std::string& name, float v) { padAxes_[name] = v; }
+    float padAxis(const std::string& name) const {
+        auto it = padAxes_.find(name);
+        return it == padAxes_.end() ? 0.0f : it->second;
+    }
+
     /// Every key held now (for the inspector and tests).
     std::vector<std::string> heldKeys() const;
 
@@ -64,6 +76,8 @@ private:
     std::unordered_map<std::string, Edge> buttons_;
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, float> axisOverrides_;
+    std::unordered_map<std::string, float> padAxes_;
+    std::vector<Touch> touches_;
     Vec3 tilt_{0, 0, -1};
     Vec2 pointer_{0};
     bool pointerDown_ = false, pointerWasDown_ = false;
