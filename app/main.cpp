@@ -1,0 +1,52 @@
+// critter-rally: the game, and its headless runner for tests, benchmarks and CI.
+#include "app/runner.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    cr::RunOptions o;
+    CLI::App app{"Critter Rally - pick an animal and race the roster"};
+    app.add_flag("--headless", o.headless, "No window, no GPU, no audio device; fixed frame time");
+    app.add_option("--scene", o.scene, "Start scene: build index, scene name or a scene .json file");
+    long frames = -1;
+    double seconds = -1, dt = -1;
+    unsigned long long seed = 0;
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of run time")->check(CLI::NonNegativeNumber);
+    auto* dtOpt = app.add_option("--dt", dt, "Fixed frame time in seconds (default 1/60 headless, real time windowed)")
+                      ->check(CLI::PositiveNumber);
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source");
+    app.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the user's data folder)");
+    app.add_option("--input", o.inputFile, "Input timeline (JSON) to play");
+    app.add_flag("--autopilot", o.autopilot, "Play the race as a person would (tests, attract mode)");
+    std::vector<std::string> shots;
+    app.add_option("--screenshot", shots, "FRAME:PNG - write that frame as a PNG (repeatable)");
+    app.add_option("--report", o.reportFile, "Write a JSON summary at exit");
+    app.add_option("--probe", o.probes, "PATH:Component.field to read into the report (repeatable)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : cr::kExitFileError;
+    }
+    if (*framesOpt) o.frames = frames;
+    if (*secondsOpt) o.seconds = seconds;
+    if (*dtOpt) o.dt = dt;
+    if (*seedOpt) o.seed = seed;
+    for (const auto& s : shots) {
+        auto colon = s.find(':');
+        try {
+            if (colon == std::string::npos) throw std::invalid_argument(s);
+            std::size_t used = 0;
+            long f = std::stol(s.substr(0, colon), &used);
+            if (used != colon || f < 0 || colon + 1 >= s.size()) throw std::invalid_argument(s);
+            o.screenshots.push_back({f, s.substr(colon + 1)});
+        } catch (const std::exception&) {
+            std::cerr << "--screenshot '" << s << "': expected FRAME:PNG\n";
+            return cr::kExitFileError;
+        }
+    }
+    return cr::runGame(o);
+}

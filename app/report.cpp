@@ -1,0 +1,63 @@
+#include "app/report.h"
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/platform/settings_store.h"
+
+namespace cr {
+
+bool parseProbe(const std::string& text, Probe& out) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string member = text.substr(colon + 1);
+    auto dot = member.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= member.size()) return false;
+    out.objectPath = text.substr(0, colon);
+    out.component = member.substr(0, dot);
+    out.field = member.substr(dot + 1);
+    out.text = text;
+    return true;
+}
+
+nlohmann::json readProbe(World& world, const Probe& p) {
+    SceneObject* o = world.findByPath(p.objectPath);
+    if (!o) return nullptr;
+    if (p.component == "SceneObject") {
+        if (p.field == "active") return o->activeSelf();
+        if (p.field == "activeInHierarchy") return o->activeInHierarchy();
+        if (p.field == "name") return o->name();
+        if (p.field == "tag") return o->tag();
+        return nullptr;
+    }
+    Component* c = o->getComponent(p.component);
+    if (!c) return nullptr;
+    if (p.field == "enabled") {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) return b->enabled();
+    }
+    return readField(*c, p.field);
+}
+
+nlohmann::json buildReport(World& world, double realSeconds, const std::vector<Probe>& probes) {
+    nlohmann::json r;
+    const Scene& s = world.currentScene();
+    r["scene"] = {{"index", s.buildIndex}, {"name", s.name}};
+    r["frames"] = world.time().frameCount;
+    r["gameTime"] = world.time().time;
+    r["realTime"] = realSeconds;
+    nlohmann::json settings = nlohmann::json::object();
+    if (world.hasSettings()) {
+        for (const auto& e : world.settings().all()) {
+            std::visit([&](const auto& v) { settings[e.key] = v; }, e.value);
+        }
+    }
+    r["settings"] = settings;
+    r["errors"] = logCapture().errorCount();
+    r["log"] = logCapture().lastLines(40);
+    nlohmann::json pr = nlohmann::json::object();
+    for (const Probe& p : probes) pr[p.text] = readProbe(world, p);
+    r["probes"] = pr;
+    return r;
+}
+
+}  // namespace cr

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cr {
+
+/// Everything the command line can ask for (see the README for each flag).
+struct RunOptions {
+    bool headless = false;
+    std::string scene;               // build index, scene name or a .json file; empty: index 0
+    std::optional<long> frames;      // stop after this many frames
+    std::optional<double> seconds;   // stop after this much real (unscaled) run time, in seconds
+    std::optional<double> dt;        // fixed frame time in seconds
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string inputFile;
+    bool autopilot = false;
+    struct Shot { long frame; std::string path; };
+    std::vector<Shot> screenshots;
+    std::string reportFile;
+    std::vector<std::string> probes;
+};
+
+}  // namespace cr

@@ -1,0 +1,103 @@
+// The game binary run headless as a person or CI runs it: exit codes, the report, probes, input
+// scripts and the settings store it leaves behind.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    nlohmann::json report;
+    std::string output;
+};
+
+GameRun runGame(const std::string& args) {
+    static int n = 0;
+    std::string dir = ::testing::TempDir() + "/runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
+    std::filesystem::create_directories(dir);
+    std::string report = dir + "/report.json";
+    std::string out = dir + "/out.txt";
+    std::string cmd = std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " + args +
+                      " > " + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    GameRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(report);
+    if (in) in >> r.report;
+    std::ifstream o(out);
+    r.output.assign(std::istreambuf_iterator<char>(o), {});
+    return r;
+}
+
+const std::string kFixtures = std::string(CR_TEST_FIXTURES) + "/app/";
+
+TEST(Runner, RunsAFixtureSceneAndReportsProbes) {
+    GameRun r = runGame("--scene " + kFixtures + "counter.json --frames 30 --probe Counter:InputEcho.frames "
+                    "--probe Hud/Label:SceneObject.active --probe Nobody:InputEcho.frames");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["scene"]["name"], "Counter");
+    EXPECT_EQ(r.report["scene"]["index"], -1);
+    EXPECT_EQ(r.report["frames"], 30);
+    EXPECT_NEAR(r.report["gameTime"].get<double>(), 0.5, 1e-4);
+    EXPECT_EQ(r.report["probes"]["Counter:InputEcho.frames"], 30);
+    EXPECT_EQ(r.report["probes"]["Hud/Label:SceneObject.active"], true);
+    EXPECT_TRUE(r.report["probes"]["Nobody:InputEcho.frames"].is_null());
+    EXPECT_EQ(r.report["errors"], 0);
+}
+
+TEST(Runner, InputScriptDrivesKeysAxesAndQuit) {
+    GameRun r = runGame("--scene " + kFixtures + "counter.json --input " + kFixtures + "keys.json --frames 100 " +
+                    "--probe Counter:InputEcho.keyDowns --probe Counter:InputEcho.keyHeldFrames "
+                    "--probe Counter:InputEcho.lastAxis");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["frames"], 40) << "the script quit at frame 40";
+    EXPECT_EQ(r.report["probes"]["Counter:InputEcho.keyDowns"], 1);
+    EXPECT_EQ(r.report["probes"]["Counter:InputEcho.keyHeldFrames"], 2);
+    EXPECT_FLOAT_EQ(r.report["probes"]["Counter:InputEcho.lastAxis"].get<float>(), -0.5f);
+}
+
+TEST(Runner, SameSeedSameRun) {
+    std::string args = "--scene " + kFixtures + "counter.json --frames 10 --probe Counter:InputEcho.roll";
+    GameRun a = runGame(args + " --seed 11"), b = runGame(args + " --seed 11"), c = runGame(args + " --seed 12");
+    EXPECT_EQ(a.report["probes"], b.report["probes"]);
+    EXPECT_NE(a.report["probes"], c.report["probes"]);
+}
+
+TEST(Runner, FileAndCommandLineErrorsExitWithTwo) {
+    struct Case { std::string args; std::string says; };
+    const Case cases[] = {
+        {"--scene " + kFixtures + "broken.json", "broken.json:4:65: unknown field \"watchKy\" in InputEcho"},
+        {"--scene 42", "no scene with build index 42"},
+        {"--scene " + kFixtures + "counter.json --input " + kFixtures + "broken.json", "broken.json:1:1: missing \"timeline\""},
+        {"--probe nonsense", "expected PATH:Component.field"},
+        {"--frames -3", "--frames"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = runGame(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(Runner, UncaughtEngineErrorExitsWithThree) {
+    GameRun boom = runGame("--scene " + kFixtures + "fault.json --frames 20");
+    EXPECT_EQ(boom.exitCode, 3) << boom.output;
+    EXPECT_NE(boom.output.find("engine error"), std::string::npos);
+    EXPECT_FALSE(boom.report.is_null()) << "the report is still written";
+}
+
+}  // namespace
+
+TEST(Runner, TheDocumentedExampleSceneLoads) {
+    GameRun r = runGame("--scene scenes/example.json --frames 5 --probe Marker1:InputEcho.watchKey --probe Marker1/Flag:SceneObject.active");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["probes"]["Marker1:InputEcho.watchKey"], "a");
+    EXPECT_EQ(r.report["probes"]["Marker1/Flag:SceneObject.active"], true);
+}
