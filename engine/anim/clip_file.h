@@ -1,0 +1,18 @@
+#pragma once
+// Clip files (JSON). The format is described in docs/clip-files.md.
+#include "engine/anim/clip.h"
+#include "engine/anim/result.h"
+
+#include <string>
+#include <string_view>
+
+namespace cr::anim {
+
+/// Parses the clip file text `text`; `path` only names the file in errors. On any error nothing is
+/// loaded and the error reads "path:line:column: message".
+Result<Clip> parseClip(std::string_view text, const std::string& path);
+
+/// Reads and parses the clip file at `path`.
+Result<Clip> loadClipFile(const std::string& path);
+
+}  // namespace cr::anim

@@ -1,0 +1,93 @@
+#include "engine/anim/blend.h"
+#include "engine/anim/euler.h"
+#include "tests/anim/anim_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace cr::anim {
+namespace {
+
+using test::expectRotation;
+using test::expectVec;
+
+// A clip holding one pose: `target` at `position` with yaw `yaw` degrees.
+Clip still(const std::string& target, glm::vec3 position, float yaw) {
+    Clip c;
+    c.name = "Still";
+    c.length = 1;
+    c.curves.push_back({target, Channel::Position, Curve({{0, position}})});
+    c.curves.push_back({target, Channel::Rotation, Curve({{0, glm::vec3(0, yaw, 0)}})});
+    return c;
+}
+
+struct Blend {
+    Pose pose{std::vector<std::string>{"", "Body", "Body/Head"}};
+    std::vector<Clip> clips;
+    std::vector<ClipBinding> bindings;
+    PoseBlender blender;
+
+    void run(std::vector<std::pair<float, int>> weightsAndLayers) {
+        std::vector<BlendInput> in;
+        bindings.clear();
+        for (const auto& c : clips) bindings.push_back(bindClip(c, pose));
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            in.push_back({&clips[i], &bindings[i], 0.0f, weightsAndLayers[i].first, weightsAndLayers[i].second});
+        }
+        blender.blend(in, pose);
+    }
+};
+
+TEST(AnimBlend, WeightedPositionsAndShortWayRotations) {
+    Blend b;
+    b.clips = {still("Body", {0, 0, 0}, 0), still("Body", {4, 8, 0}, 90)};
+    b.run({{0.25f, 0}, {0.75f, 0}});
+    expectVec(b.pose[1].position, {3, 6, 0});
+    // Normalised weighted sum of the two rotations.
+    glm::quat q0 = eulerDegreesToQuat({0, 0, 0}), q1 = eulerDegreesToQuat({0, 90, 0});
+    expectRotation(b.pose[1].rotation, glm::normalize(q0 * 0.25f + q1 * 0.75f));
+    EXPECT_EQ(b.pose[1].driven, channelBit(Channel::Position) | channelBit(Channel::Rotation));
+    EXPECT_EQ(b.pose[0].driven, 0);
+    EXPECT_EQ(b.pose[2].driven, 0);
+}
+
+TEST(AnimBlend, OppositeSignQuaternionsOfOneRotationDoNotCancel) {
+    // Yaw 360 is the same rotation as yaw 0 but its quaternion is the negated identity; a blend
+    // without the hemisphere fix would sum to zero.
+    Blend b;
+    b.clips = {still("Body", {0, 0, 0}, 0), still("Body", {0, 0, 0}, 360)};
+    b.run({{0.5f, 0}, {0.5f, 0}});
+    expectRotation(b.pose[1].rotation, glm::identity<glm::quat>());
+    EXPECT_NEAR(glm::length(b.pose[1].rotation), 1.0f, 1e-6f);
+}
+
+TEST(AnimBlend, WeightBelowOneBlendsWithTheCallersPose) {
+    Blend b;
+    b.pose[1].position = {10, 0, 0};
+    b.pose[1].rotation = eulerDegreesToQuat({0, 90, 0});
+    b.clips = {still("Body", {0, 0, 0}, 0)};
+    b.run({{0.25f, 0}});
+    expectVec(b.pose[1].position, {7.5f, 0, 0});
+    expectRotation(b.pose[1].rotation, glm::normalize(eulerDegreesToQuat({0, 90, 0}) * 0.75f +
+                                                      glm::identity<glm::quat>() * 0.25f));
+}
+
+TEST(AnimBlend, WeightsAboveOneInALayerAreNormalised) {
+    Blend b;
+    b.clips = {still("Body", {0, 0, 0}, 0), still("Body", {6, 0, 0}, 0)};
+    b.run({{1.0f, 0}, {2.0f, 0}});
+    expectVec(b.pose[1].position, {4, 0, 0});
+}
+
+TEST(AnimBlend, HigherLayersTakeTheirWeightFirst) {
+    Blend b;
+    b.clips = {still("Body", {0, 0, 0}, 0), still("Body/Head", {0, 0, 0}, 0), still("Body", {8, 0, 0}, 0),
+               still("Body/Head", {0, 4, 0}, 0)};
+    // Base layer drives Body and Head at the origin; layer 1 at half weight moves Body; layer 2 at
+    // full weight moves Head.
+    b.run({{1.0f, 0}, {1.0f, 0}, {0.5f, 1}, {1.0f, 2}});
+    expectVec(b.pose[1].position, {4, 0, 0});
+    expectVec(b.pose[2].position, {0, 4, 0});
+}
+
+}  // namespace
+}  // namespace cr::anim
