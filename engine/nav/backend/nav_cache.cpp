@@ -1,0 +1,121 @@
+#include "engine/nav/backend/nav_cache.h"
+
+#include "engine/nav/backend/nav_hash.h"
+#include "engine/nav/backend/nav_mesh_file.h"
+
+#include <DetourNavMesh.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace cr {
+
+namespace {
+
+// Bump when the bake itself changes in a way that alters its output.
+constexpr std::uint32_t kBakeRevision = 1;
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool readFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+// Written beside the target and renamed over it, so a crash mid-write never leaves a half file
+// under the real name.
+bool writeFileAtomically(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return false;
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t navContentHash(const NavBakeInput& input, const NavBakeParams& params) {
+    Fnv1a64 h;
+    h.addValue(kBakeRevision);
+    h.addValue(static_cast<std::int32_t>(DT_NAVMESH_MAGIC));
+    h.addValue(static_cast<std::int32_t>(DT_NAVMESH_VERSION));
+    hashInto(h, params);
+    hashInto(h, input);
+    return h.value();
+}
+
+std::string navCacheFileName(std::uint64_t hash) {
+    char name[32];
+    std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+NavBakeOrLoadResult bakeOrLoad(const NavBakeInput& input, const NavBakeParams& params,
+                               const std::filesystem::path& cacheDir,
+                               const NavCacheOptions& options) {
+    const auto t0 = std::chrono::steady_clock::now();
+    NavBakeOrLoadResult result;
+    result.hash = navContentHash(input, params);
+    const bool caching = !cacheDir.empty();
+    if (caching) result.cacheFile = cacheDir / navCacheFileName(result.hash);
+
+    bool damaged = false;
+    if (caching) {
+        std::vector<unsigned char> bytes;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(result.cacheFile, ec) && readFile(result.cacheFile, bytes)) {
+            std::string why;
+            if (auto mesh = readNavMeshFile(bytes, result.hash, &why)) {
+                result.mesh = std::move(mesh);
+                result.loadedFromCache = true;
+                result.milliseconds = msSince(t0);
+                return result;
+            }
+            spdlog::warn("navmesh cache file {} ignored ({}); baking again",
+                         result.cacheFile.filename().string(), why);
+            damaged = true;
+        }
+    }
+
+    NavBakeResult baked = bakeNavMesh(input, params);
+    result.mesh = std::move(baked.mesh);
+    result.error = std::move(baked.error);
+    // A damaged file is always replaced, however quick the bake, so it is not read again.
+    if (result.mesh && caching &&
+        (damaged || baked.milliseconds > options.minBakeMillisecondsToStore)) {
+        std::error_code ec;
+        std::filesystem::create_directories(cacheDir, ec);
+        if (writeFileAtomically(result.cacheFile, writeNavMeshFile(*result.mesh, result.hash)))
+            result.storedToCache = true;
+        else
+            spdlog::warn("navmesh cache file {} could not be written",
+                         result.cacheFile.filename().string());
+    }
+    result.milliseconds = msSince(t0);
+    return result;
+}
+
+}  // namespace cr
