@@ -101,6 +101,13 @@ std::string SceneObject::path() const {
     return p;
 }
 
+std::string missingComponentName(const std::type_info& t) {
+    if (const TypeInfo* info = TypeRegistry::instance().find(t)) return info->name;
+    std::string n = missingReferenceText(t);
+    const std::string prefix = "reference to a ", suffix = " that is none";
+    return n.substr(prefix.size(), n.size() - prefix.size() - suffix.size());
+}
+
 // --- Component -------------------------------------------------------------------------------
 
 Transform& Component::transform() const { return owner_->transform(); }

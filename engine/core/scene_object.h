@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace cr {
@@ -80,6 +81,12 @@ public:
             if (auto* p = o->getComponent<T>()) return p;
         return nullptr;
     }
+    /// The component of type T that the scene must have put here; throws MissingReference (so the
+    /// calling callback ends with a logged scene error) when it is missing.
+    template <class T> T& require() const {
+        if (auto* p = getComponent<T>()) return *p;
+        throw MissingReference("'" + name_ + "' has no " + missingComponentName(typeid(T)));
+    }
     /// Component by registered type name.
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -123,5 +130,8 @@ private:
 };
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+
+/// The registered name of a component type, or its C++ name (for messages).
+std::string missingComponentName(const std::type_info& t);
 
 }  // namespace cr
