@@ -11,6 +11,9 @@
 
 namespace cr {
 
+/// The registered name of a component type, or its C++ name (for messages).
+std::string missingComponentName(const std::type_info& t);
+
 /// A named thing in a scene: a transform, a list of components, a tag and a layer.
 class SceneObject final : public Object {
 public:
@@ -131,7 +134,5 @@ private:
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
 
-/// The registered name of a component type, or its C++ name (for messages).
-std::string missingComponentName(const std::type_info& t);
 
 }  // namespace cr
