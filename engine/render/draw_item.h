@@ -1,0 +1,41 @@
+#pragma once
+// What the renderer is asked to draw: plain values filled in by the scene's components.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace cr {
+
+class Mesh;
+struct Material;
+
+struct DrawItem {
+    /// Not owned; both must stay alive until Renderer::endFrame.
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    /// Local-to-world matrix (world units).
+    glm::mat4 world{1.0f};
+    bool castsShadow = true;
+    /// Caller's id for the visibility query (0 = not tracked). Several items may share one id:
+    /// the id counts as visible when any of them was.
+    std::uint64_t userId = 0;
+    /// 0..31; a camera draws it when bit (1 << layer) of its culling mask is set.
+    int layer = 0;
+};
+
+/// Counts for the last drawScene calls of a frame (added over all cameras).
+struct RenderStats {
+    int itemsSubmitted = 0;
+    /// Items drawn / skipped by the cameras' view volumes (counted once per camera).
+    int itemsDrawn = 0;
+    int itemsCulled = 0;
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    int shadowCasters = 0;
+    long long triangles = 0;
+    int cameras = 0;
+    int spriteDrawCalls = 0;
+    int sprites = 0;
+};
+
+}  // namespace cr

@@ -1,0 +1,344 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/frustum.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_check.h"
+#include "engine/render/lens_flare.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/shader.h"
+#include "engine/render/shader_sources.h"
+#include "engine/render/shadow_fit.h"
+#include "engine/render/shadow_map.h"
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace cr {
+
+namespace {
+constexpr int kTextureUnit = 0;
+constexpr int kShadowUnit = 1;
+// How far (world units) beyond the shadowed view a caster can stand toward the sun and still
+// throw its shadow into it.
+constexpr float kCasterReach = 40.0f;
+
+glm::vec3 towardSun(const LightingDesc& l) {
+    float len = glm::length(l.sunDirection);
+    return len > 0 ? -l.sunDirection / len : glm::vec3(0, 1, 0);
+}
+}  // namespace
+
+Renderer::Renderer() {
+    shadowProgram_ = std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+    skyProgram_ = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    sprites_ = std::make_unique<SpriteBatch>();
+    TextureOptions o;
+    o.mipmaps = true;
+    softDisc_ = std::make_unique<Texture>(makeSoftDisc(64), o);
+    ring_ = std::make_unique<Texture>(makeRing(128), o);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &shadowInstanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    // The common variants up front, so the first frame does not stall compiling them.
+    sceneProgram(true, false, true, true, true);
+    sceneProgram(true, false, true, true, false);
+    sceneProgram(false, false, false, true, false);
+    checkGlErrors("renderer set-up");
+}
+
+Renderer::~Renderer() {
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (shadowInstanceBuffer_) glDeleteBuffers(1, &shadowInstanceBuffer_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted) {
+    shadows = shadows && lit;
+    faceted = faceted && lit;
+    int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0) | (faceted ? 16 : 0);
+    auto it = scenePrograms_.find(key);
+    if (it != scenePrograms_.end()) return *it->second;
+    std::string defines;
+    if (lit) defines += "#define LIT\n";
+    if (textured) defines += "#define TEXTURED\n";
+    if (shadows) defines += "#define SHADOWS\n";
+    if (fog) defines += "#define FOG\n";
+    if (faceted) defines += "#define FACETED\n";
+    auto p = std::make_unique<ShaderProgram>("scene " + std::to_string(key), shaders::kSceneVertex,
+                                             shaders::kSceneFragment, defines);
+    p->use();
+    p->set("u_texture", kTextureUnit);
+    p->set("u_shadowMap", kShadowUnit);
+    return *scenePrograms_.emplace(key, std::move(p)).first->second;
+}
+
+void Renderer::beginFrame(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    items_.clear();
+    visibleNow_.clear();
+    stats_ = RenderStats{};
+    frameDone_ = false;
+    sprites_->begin(width_, height_);
+}
+
+void Renderer::submit(const DrawItem& item) {
+    if (!item.mesh || !item.material) return;
+    items_.push_back(item);
+    ++stats_.itemsSubmitted;
+}
+
+void Renderer::uploadInstances(unsigned buffer, const DrawList& list) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(glm::mat4)),
+                 list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel) {
+    const int size = std::clamp(lighting_.shadowMapSize, 256, 4096);
+    if (!shadowMap_ || shadowMap_->size() != size) shadowMap_ = std::make_unique<ShadowMap>(size);
+    ShadowFit fit = fitSunShadow(camera, aspect, lighting_.sunDirection, lighting_.shadowDistance, size, kCasterReach);
+    shadowFromWorld = fit.clipFromWorld;
+    texel = fit.texelSize;
+
+    CameraDesc slice = camera;
+    slice.farClip = std::min(camera.farClip, lighting_.shadowDistance);
+    const Frustum viewSlice = Frustum::fromMatrix(projectionMatrix(slice, aspect) * viewMatrix(slice));
+    const glm::vec3 dir = -towardSun(lighting_);
+    casters_.clear();
+    // A caster matters when its shadow can fall into the shadowed part of the view; the sweep
+    // reaches as far toward the ground as the map reaches behind the view.
+    cullShadowCasters(items_, Frustum::fromMatrix(fit.clipFromWorld), viewSlice, dir, kCasterReach, casters_);
+    shadowList_.clear();
+    buildShadowBatches(items_, casters_, shadowList_);
+    stats_.shadowCasters += static_cast<int>(casters_.size());
+
+    shadowMap_->beginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Light-facing faces only, as in the view (half the triangles); double-sided parts cast both.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    if (!shadowList_.batches.empty()) {
+        uploadInstances(shadowInstanceBuffer_, shadowList_);
+        shadowProgram_->use();
+        shadowProgram_->set("u_clipFromWorld", shadowFromWorld);
+        for (const InstanceBatch& b : shadowList_.batches) {
+            if (b.twoSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+            b.mesh->bindForInstances(shadowInstanceBuffer_, b.first * sizeof(glm::mat4));
+            b.mesh->drawInstanced(static_cast<int>(b.count));
+            ++stats_.shadowDrawCalls;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    checkGlErrors("shadow pass");
+}
+
+void Renderer::drawBatches(const DrawList& list, std::size_t from, std::size_t to, unsigned buffer,
+                           const glm::mat4& clipFromWorld, const glm::mat4& shadowFromWorld, float shadowTexel,
+                           const CameraDesc& camera, bool withShadows) {
+    const LightingDesc& L = lighting_;
+    ShaderProgram* current = nullptr;
+    std::vector<ShaderProgram*> prepared;
+    int cull = -1;  // unknown
+    for (std::size_t i = from; i < to; ++i) {
+        const InstanceBatch& b = list.batches[i];
+        const Material& m = *b.material;
+        ShaderProgram& p = sceneProgram(m.lit, m.texture != nullptr, withShadows && m.receivesShadows,
+                                        m.fog && L.fog, b.mesh->faceted());
+        if (&p != current) {
+            p.use();
+            current = &p;
+            if (std::find(prepared.begin(), prepared.end(), &p) == prepared.end()) {
+                prepared.push_back(&p);
+                p.set("u_clipFromWorld", clipFromWorld);
+                p.set("u_shadowFromWorld", shadowFromWorld);
+                p.set("u_shadowNormalOffset", shadowTexel * 1.5f);
+                p.set("u_toSun", towardSun(L));
+                p.set("u_sunLight", L.sunColour * L.sunIntensity);
+                p.set("u_ambientSky", L.ambientSky * L.ambientIntensity);
+                p.set("u_ambientGround", L.ambientGround * L.ambientIntensity);
+                p.set("u_cameraPos", camera.position);
+                p.set("u_facingEye", camera.orthographic ? camera.position - cameraForward(camera) * 1.0e5f
+                                                         : camera.position);
+                p.set("u_fog", glm::vec3(L.fogStart, std::max(L.fogEnd, L.fogStart + 1e-3f), L.fogMax));
+                p.set("u_skyHorizon", L.skyHorizon);
+                p.set("u_skyZenith", L.skyZenith);
+                float mapSize = shadowMap_ ? static_cast<float>(shadowMap_->size()) : 1.0f;
+                p.set("u_shadowParams", glm::vec3(1.0f / mapSize, std::clamp(L.shadowStrength, 0.0f, 1.0f),
+                                                  L.shadowDistance * 0.8f));
+                p.set("u_shadowDistance", L.shadowDistance);
+            }
+        }
+        p.set("u_colour", m.colour);
+        p.set("u_uvScale", m.uvScale);
+        if (m.texture) m.texture->bind(kTextureUnit);
+        int wantCull = m.doubleSided ? 0 : 1;
+        if (wantCull != cull) {
+            if (wantCull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+            cull = wantCull;
+        }
+        b.mesh->bindForInstances(buffer, b.first * sizeof(glm::mat4));
+        b.mesh->drawInstanced(static_cast<int>(b.count));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(b.mesh->triangleCount()) * b.count;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::drawSky(const CameraDesc& camera, const glm::mat4& view, const glm::mat4& proj) {
+    glm::mat4 rotationOnly = glm::mat4(glm::mat3(view));
+    skyProgram_->use();
+    skyProgram_->set("u_worldDirFromClip", glm::inverse(proj * rotationOnly));
+    skyProgram_->set("u_skyHorizon", lighting_.skyHorizon);
+    skyProgram_->set("u_skyZenith", lighting_.skyZenith);
+    skyProgram_->set("u_toSun", towardSun(lighting_));
+    skyProgram_->set("u_sunColour", lighting_.sunColour);
+    skyProgram_->set("u_sunDisc", camera.orthographic ? 0.0f : lighting_.sunDiscStrength);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    checkGlErrors("sky pass");
+}
+
+void Renderer::drawScene(const CameraDesc& camera) {
+    ++stats_.cameras;
+    const glm::ivec4 vp = viewportPixels(camera.viewport, width_, height_);
+    const float aspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
+    const glm::mat4 view = viewMatrix(camera);
+    const glm::mat4 proj = projectionMatrix(camera, aspect);
+    const glm::mat4 clipFromWorld = proj * view;
+
+    opaque_.clear();
+    transparent_.clear();
+    int culled = 0;
+    cullItems(items_, Frustum::fromMatrix(clipFromWorld), camera.cullingMask, opaque_, transparent_, culled);
+    stats_.itemsCulled += culled;
+    stats_.itemsDrawn += static_cast<int>(opaque_.size() + transparent_.size());
+    for (const auto* set : {&opaque_, &transparent_})
+        for (std::uint32_t i : *set)
+            if (items_[i].userId != 0) visibleNow_.push_back(items_[i].userId);
+
+    const bool shadows = lighting_.shadows && camera.shadows && !opaque_.empty();
+    glm::mat4 shadowFromWorld(1.0f);
+    float shadowTexel = 0;
+    if (shadows) renderShadowMap(camera, aspect, shadowFromWorld, shadowTexel);
+
+    list_.clear();
+    buildOpaqueBatches(items_, opaque_, camera.position, cameraForward(camera), list_);
+    const std::size_t opaqueBatches = list_.batches.size();
+    buildTransparentBatches(items_, transparent_, camera.position, cameraForward(camera), list_);
+    uploadInstances(instanceBuffer_, list_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clear) {
+    case ClearMode::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::SolidColour:
+        glClearColor(camera.clearColour.x, camera.clearColour.y, camera.clearColour.z, camera.clearColour.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::Nothing:
+        break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    if (shadows) shadowMap_->bindTexture(kShadowUnit);
+
+    drawBatches(list_, 0, opaqueBatches, instanceBuffer_, clipFromWorld, shadowFromWorld, shadowTexel, camera, shadows);
+    checkGlErrors("opaque pass");
+
+    // After the opaque pass, so the sky shades only the pixels nothing covers.
+    if (camera.clear == ClearMode::Sky) drawSky(camera, view, proj);
+
+    if (list_.batches.size() > opaqueBatches) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(list_, opaqueBatches, list_.batches.size(), instanceBuffer_, clipFromWorld, shadowFromWorld,
+                    shadowTexel, camera, shadows);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        checkGlErrors("transparent pass");
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::drawCameras(std::vector<CameraDesc> cameras) {
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const CameraDesc& a, const CameraDesc& b) { return a.depth < b.depth; });
+    for (const CameraDesc& c : cameras) drawScene(c);
+}
+
+void Renderer::flush2D() {
+    int calls = sprites_->drawCalls(), quads = sprites_->quads();
+    sprites_->flush();
+    stats_.spriteDrawCalls += sprites_->drawCalls() - calls;
+    stats_.sprites += sprites_->quads() - quads;
+}
+
+std::optional<glm::vec2> Renderer::sunScreenPosition(const CameraDesc& camera) const {
+    if (camera.orthographic) return std::nullopt;
+    glm::vec3 far = camera.position + towardSun(lighting_) * std::max(camera.farClip * 0.5f, 1.0f);
+    auto p = worldToScreen(camera, width_, height_, far);
+    if (!p) return std::nullopt;
+    return glm::vec2(p->x, p->y);
+}
+
+void Renderer::addLensFlare(const CameraDesc& camera, float strength) {
+    if (strength <= 0) return;
+    auto sun = sunScreenPosition(camera);
+    if (!sun) return;
+    LensFlareDesc f;
+    f.sunScreen = *sun;
+    f.screenSize = glm::vec2(width_, height_);
+    f.strength = strength;
+    f.tint = lighting_.sunColour;
+    drawLensFlare(*sprites_, *softDisc_, *ring_, f);
+}
+
+void Renderer::endFrame() {
+    flush2D();
+    std::sort(visibleNow_.begin(), visibleNow_.end());
+    visibleNow_.erase(std::unique(visibleNow_.begin(), visibleNow_.end()), visibleNow_.end());
+    visibleLast_.swap(visibleNow_);
+    visibleNow_.clear();
+    lastStats_ = stats_;
+    frameDone_ = true;
+    checkGlErrors("end of frame");
+}
+
+bool Renderer::wasVisible(std::uint64_t userId) const {
+    if (userId == 0) return false;
+    return std::binary_search(visibleLast_.begin(), visibleLast_.end(), userId);
+}
+
+}  // namespace cr
