@@ -47,12 +47,11 @@ MeshData flatShaded(const MeshData& mesh) {
 }
 
 bool isFaceted(const MeshData& mesh) {
-    if (mesh.indices.empty() || mesh.indices.size() != mesh.vertices.size()) return false;
+    if (mesh.indices.empty()) return false;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        if (mesh.indices[t] != t || mesh.indices[t + 1] != t + 1 || mesh.indices[t + 2] != t + 2) return false;
-        const Vertex& a = mesh.vertices[t];
-        const Vertex& b = mesh.vertices[t + 1];
-        const Vertex& c = mesh.vertices[t + 2];
+        const Vertex& a = mesh.vertices[mesh.indices[t]];
+        const Vertex& b = mesh.vertices[mesh.indices[t + 1]];
+        const Vertex& c = mesh.vertices[mesh.indices[t + 2]];
         if (a.normal != b.normal || a.normal != c.normal) return false;
         glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
         float len = glm::length(n);

@@ -42,8 +42,8 @@ Bounds computeBounds(const MeshData& mesh);
 /// lighting is constant across each face.
 MeshData flatShaded(const MeshData& mesh);
 
-/// True when every triangle has its own three vertices, all carrying the face normal (what
-/// flatShaded makes).
+/// True when the three vertices of every triangle carry that triangle's face normal (what
+/// flatShaded and makeCube make).
 bool isFaceted(const MeshData& mesh);
 
 /// The same faceted surface with shared corners: vertices of equal position and uv become one,

@@ -173,6 +173,25 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"quad", [] { return makeQuad(2, 3); }, {0, 0, -1}, 6.0f}),
     [](const auto& info) { return info.param.name; });
 
+TEST(MeshTest, WeldingAFacetedMeshKeepsItsSurface) {
+    for (const MeshData& flat : {makeSphere(0.5f, 8, 6, true), makeCylinder(0.5f, 1, 6, true)}) {
+        ASSERT_TRUE(isFaceted(flat));
+        MeshData welded = weldFaceted(flat);
+        EXPECT_FALSE(isFaceted(welded));  // corners now carry averaged normals
+        EXPECT_LT(welded.vertices.size() * 2, flat.vertices.size());
+        EXPECT_EQ(welded.indices.size(), flat.indices.size());
+        EXPECT_TRUE(isClosed(welded));
+        EXPECT_NEAR(signedVolume(welded), signedVolume(flat), 1e-6);
+        for (const Vertex& v : welded.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+    }
+    EXPECT_FALSE(isFaceted(makeSphere(0.5f, 8, 6, false)));
+    EXPECT_TRUE(isFaceted(makeCube()));
+    EXPECT_TRUE(isClosed(weldFaceted(makeCube())));
+    // Welding gives back the smooth grid, less the one copy of each pole no triangle uses.
+    EXPECT_EQ(weldFaceted(flatShaded(makeSphere(1, 8, 6, false))).vertices.size(),
+              makeSphere(1, 8, 6, false).vertices.size() - 2);
+}
+
 TEST(MeshTest, MirroringTransformKeepsFacesOutward) {
     MeshData m = makeCube();
     transformMesh(m, glm::scale(glm::mat4(1), glm::vec3(-2, 1, 1)));

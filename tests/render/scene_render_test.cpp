@@ -1,6 +1,7 @@
 #include "render_test_context.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_model.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/part_pose.h"
@@ -257,6 +258,65 @@ TEST_F(SceneRenderTest, FogFadesDistantThingsIntoTheSky) {
     float k = renderer->lighting().fogMax;
     EXPECT_NEAR(farPx.x, 255 + (h.x - 255) * k, 3);
     EXPECT_NEAR(farPx.y, 255 + (h.y - 255) * k, 3);
+}
+
+// A face turned straight to the sun gets ambient (half sky, half ground for a sideways normal)
+// plus the full sun: the value is known exactly. Covers faceted (welded, surface normals) and
+// smooth meshes.
+TEST_F(SceneRenderTest, LitFaceMatchesTheLightingFormula) {
+    LightingDesc& L = renderer->lighting();
+    L.sunDirection = {0, 0, 1};  // light travels away from the camera onto the faces it sees
+    L.fog = false;
+    L.shadows = false;
+    Material grey;
+    grey.colour = {0.5f, 0.5f, 0.5f, 1};
+    const glm::vec3 ambient = (L.ambientSky + L.ambientGround) * 0.5f * L.ambientIntensity;
+    const glm::vec3 expected = glm::vec3(0.5f) * (ambient + L.sunColour * L.sunIntensity) * 255.0f;
+    auto smooth = std::make_unique<Mesh>(makeSphere(1.5f, 32, 16, false));
+    ASSERT_TRUE(cube->faceted());
+    ASSERT_FALSE(smooth->faceted());
+    for (const Mesh* m : {cube.get(), smooth.get()}) {
+        Image img = frame({{m, &grey, at({0, 0, 0})}}, {camera});
+        glm::ivec4 c = pixel(img, img.width / 2, img.height / 2);
+        EXPECT_NEAR(c.x, expected.x, 2.0);
+        EXPECT_NEAR(c.y, expected.y, 2.0);
+        EXPECT_NEAR(c.z, expected.z, 2.0);
+    }
+    // Turned away from the sun: ambient only, never black.
+    L.sunDirection = {0, 0, -1};
+    Image img = frame({{cube.get(), &grey, at({0, 0, 0})}}, {camera});
+    glm::ivec4 c = pixel(img, img.width / 2, img.height / 2);
+    EXPECT_NEAR(c.x, 0.5f * ambient.x * 255, 2.0);
+    EXPECT_GT(c.x, 40);
+}
+
+TEST_F(SceneRenderTest, ModelsShareMeshesAndMaterialsAndBatchTogether) {
+    MeshCache meshes;
+    GpuModel fox(loadModelFile(std::string(CR_RENDER_TEST_DATA) + "/fox.json"), meshes);
+    EXPECT_EQ(meshes.size(), 5u);  // two capsules, sphere, cone, cylinder
+    EXPECT_EQ(fox.partMesh(0), nullptr);
+    std::vector<glm::mat4> world;
+    auto submitFoxes = [&](int count) {
+        renderer->beginFrame(size().x, size().y);
+        for (int k = 0; k < count; ++k) {
+            computePartMatrices(fox.desc(), at({k * 1.5f - 1.5f, -0.5f, 0}), restPoses(fox.desc()), world);
+            fox.submit(*renderer, world, 100 + k);
+        }
+        renderer->drawScene(camera);
+        renderer->endFrame();
+    };
+    submitFoxes(1);
+    EXPECT_EQ(renderer->stats().itemsSubmitted, 14);  // the parts with a shape
+    const int calls = renderer->stats().drawCalls;
+    EXPECT_EQ(calls, 8);  // one per (material, mesh) pair
+    submitFoxes(3);
+    EXPECT_EQ(renderer->stats().itemsSubmitted, 42);
+    EXPECT_EQ(renderer->stats().drawCalls, calls);
+    EXPECT_TRUE(renderer->wasVisible(101));
+    // A second model using the same shapes adds no meshes.
+    GpuModel again(fox.desc(), meshes);
+    EXPECT_EQ(meshes.size(), 5u);
+    EXPECT_EQ(again.partMesh(1), fox.partMesh(1));
 }
 
 TEST_F(SceneRenderTest, ScreenshotWritesTheFrameAsPng) {
