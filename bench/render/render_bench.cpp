@@ -1,6 +1,8 @@
 // Frame cost of the renderer on a window of the reference size (1280 x 720), offscreen.
 // One benchmark iteration is one whole frame: submit, cull, shadow pass, opaque pass, sky, 2D
 // text, present, and a glFinish so a threaded software driver's work is inside the time.
+// The "Pipelined" runs leave out the glFinish, as the game loop does: the driver's threads then
+// rasterise one frame while the next is prepared, and the time is the steady frame interval.
 // Counters: fps (from the median frame), p50_ms, p90_ms, p99_ms, and what was drawn.
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
@@ -93,7 +95,7 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-void runFrames(benchmark::State& state, int objects, Shapes shapes, bool shadows) {
+void runFrames(benchmark::State& state, int objects, Shapes shapes, bool shadows, bool finish = true) {
     Rig& r = rig();
     Field field = makeField(objects, shapes);
     const LightingDesc defaults;
@@ -119,10 +121,11 @@ void runFrames(benchmark::State& state, int objects, Shapes shapes, bool shadows
         drawText(r.renderer->sprites(), *r.font, "01:23", {size.x * 0.5f, 16.0f}, hud);
         r.renderer->endFrame();
         r.window->present();
-        glFinish();
+        if (finish) glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++frame;
     }
+    glFinish();
     const double p50 = percentile(ms, 0.5);
     const RenderStats& st = r.renderer->stats();
     state.counters["fps"] = p50 > 0 ? 1000.0 / p50 : 0;
@@ -140,12 +143,14 @@ void BM_Frame2000LitShadowed(benchmark::State& s) { runFrames(s, 2000, Shapes::L
 void BM_Frame2000LitNoShadows(benchmark::State& s) { runFrames(s, 2000, Shapes::LowPolyMix, false); }
 void BM_Frame2000CubesShadowed(benchmark::State& s) { runFrames(s, 2000, Shapes::Cubes, true); }
 void BM_Frame5000CubesNoShadows(benchmark::State& s) { runFrames(s, 5000, Shapes::Cubes, false); }
+void BM_Frame2000LitShadowedPipelined(benchmark::State& s) { runFrames(s, 2000, Shapes::LowPolyMix, true, false); }
 
 BENCHMARK(BM_FrameSkyAndGround)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Frame2000LitShadowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 BENCHMARK(BM_Frame2000LitNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 BENCHMARK(BM_Frame2000CubesShadowed)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 BENCHMARK(BM_Frame5000CubesNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_Frame2000LitShadowedPipelined)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace
 
