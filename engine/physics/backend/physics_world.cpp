@@ -1,0 +1,126 @@
+#include "engine/physics/backend/physics_world.h"
+
+#include "engine/physics/backend/character_controller.h"
+#include "engine/physics/backend/collision_rules.h"
+#include "engine/physics/backend/world_impl.h"
+
+#include <algorithm>
+
+namespace cr::phys {
+
+WorldImpl::WorldImpl() {
+    installChildPairFilter();
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                      solver.get(), config.get());
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    world->setGravity(toBt(gravity));
+}
+
+WorldImpl::~WorldImpl() {
+    // Bullet's world cleans up the proxies of whatever it still holds when it goes, and our
+    // records (holding the objects) go first; take everything out while both still exist.
+    auto& objects = world->getCollisionObjectArray();
+    for (int i = objects.size() - 1; i >= 0; --i) world->removeCollisionObject(objects[i]);
+}
+
+PhysicsWorld::PhysicsWorld(const LayerTable& layers) : impl_(std::make_unique<WorldImpl>()) {
+    impl_->layers = layers;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setLayers(const LayerTable& layers) {
+    auto& w = *impl_;
+    w.layers = layers;
+    // Every filter group and mask comes from the table: re-plug everything with the new one.
+    std::vector<ColliderRec*> plugged;
+    w.colliders.forEach([&](ColliderRec& c) {
+        if (c.plugged) plugged.push_back(&c);
+    });
+    for (auto* c : plugged) w.unplug(*c);
+    for (auto* c : plugged) w.plug(*c);
+}
+
+const LayerTable& PhysicsWorld::layers() const { return impl_->layers; }
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) {
+    auto& w = *impl_;
+    w.gravity = gravity;
+    w.world->setGravity(toBt(gravity));
+    // Bullet only passes new gravity to awake bodies; sleeping ones would keep the old one.
+    w.bodies.forEach([&](BodyRec& b) {
+        w.applyBodyMassAndFlags(b);
+        if (!b.kinematic) b.rb->activate(true);
+    });
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
+    auto& w = *impl_;
+    w.events.clear();
+    if (!(dt > 0.0f)) return w.events;
+    if (dt != w.dragDt) {
+        w.dragDt = dt;
+        w.bodies.forEach([&](BodyRec& b) { w.applyDrag(b, dt); });
+    }
+    for (auto* b : std::vector<BodyRec*>(w.pendingBodies)) w.readdBody(*b);
+    // One step of exactly dt: no internal sub-stepping or interpolation.
+    w.world->stepSimulation(dt, 0);
+    for (auto* b : w.bodiesWithTriggers) w.syncAttachedTriggers(*b);
+
+    w.events = std::move(w.pendingExits);
+    w.pendingExits.clear();
+    w.updateTriggers();
+
+    w.bodies.forEach([](BodyRec& b) { b.sweepFrom = b.rb->getWorldTransform(); });
+    w.controllers.forEach([&](ControllerRec& c) { c.sweepFrom = toBt(c.collider->pose); });
+    return w.events;
+}
+
+const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->events; }
+
+ControllerId PhysicsWorld::createController(const ControllerDesc& desc) {
+    auto& w = *impl_;
+    auto colliderRec = std::make_unique<ColliderRec>();
+    ColliderRec* c = colliderRec.get();
+    c->world = &w;
+    c->kind = ColliderKind::Controller;
+    c->layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    c->userData = desc.userData;
+    c->id = ColliderId{w.colliders.add(std::move(colliderRec))};
+
+    auto rec = std::make_unique<ControllerRec>();
+    ControllerRec* r = rec.get();
+    r->collider = c;
+    c->controller = r;
+    r->id = ControllerId{w.controllers.add(std::move(rec))};
+    r->controller = std::make_unique<CharacterController>(w, *c, desc);
+    r->sweepFrom = toBt(c->pose);
+    return r->id;
+}
+
+void PhysicsWorld::removeController(ControllerId id) {
+    auto& w = *impl_;
+    ControllerRec* r = w.controllers.get(id.value);
+    if (!r) return;
+    ColliderRec* c = r->collider;
+    w.destroyCollider(*c);
+    w.controllers.take(id.value);
+}
+
+CharacterController* PhysicsWorld::controller(ControllerId id) {
+    ControllerRec* r = impl_->controllers.get(id.value);
+    return r ? r->controller.get() : nullptr;
+}
+
+const CharacterController* PhysicsWorld::controller(ControllerId id) const {
+    ControllerRec* r = impl_->controllers.get(id.value);
+    return r ? r->controller.get() : nullptr;
+}
+
+}  // namespace cr::phys

@@ -1,0 +1,145 @@
+#pragma once
+// The physics world: rigid bodies, colliders, triggers, queries and character controllers on
+// Bullet, addressed by plain ids and poses. It knows nothing of scene objects; the component layer
+// keeps its own handle in each collider's user data and writes body poses back after each step.
+//
+// Trigger rule: a pair of colliders reports entry and exit when at least one of the two is a
+// trigger and at least one of the two moves (belongs to a dynamic or kinematic body, or is a
+// character controller), their layers collide and the pair is not ignored. Two colliders of the
+// same body never report. Fast movers are swept, so a body crossing a thin trigger within one step
+// still reports one entry and one exit.
+//
+// Calls with an unknown or removed id do nothing and read back defaults.
+#include "engine/physics/backend/layers.h"
+#include "engine/physics/backend/types.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cr::phys {
+
+class CharacterController;
+struct WorldImpl;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const LayerTable& layers = LayerTable::defaults());
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // ---- World ----
+    /// Replaces the layer table; every collider is filtered by the new matrix from now on.
+    void setLayers(const LayerTable& layers);
+    const LayerTable& layers() const;
+    /// World units/s², (0, -9.81, 0) by default.
+    void setGravity(const glm::vec3& gravity);
+    glm::vec3 gravity() const;
+
+    /// Advances the simulation by `dt` seconds (the game uses 0.02) and returns the trigger events
+    /// of this step: exits caused by removals since the last step first, then this step's exits,
+    /// entries, and entry-exit pairs of triggers crossed within the step. A `dt` of 0 or less
+    /// simulates nothing and returns an empty list (removal exits wait for the next real step).
+    const std::vector<TriggerEvent>& step(float dt);
+    /// The events returned by the last step.
+    const std::vector<TriggerEvent>& triggerEvents() const;
+
+    // ---- Bodies ----
+    BodyId createBody(const BodyDesc& desc);
+    /// Removes the body and every collider attached to it (trigger exits follow at the next step).
+    void removeBody(BodyId id);
+    bool hasBody(BodyId id) const;
+
+    Pose bodyPose(BodyId id) const;
+    void setBodyPose(BodyId id, const Pose& pose, Placement placement = Placement::Move);
+
+    /// World units/s.
+    glm::vec3 velocity(BodyId id) const;
+    void setVelocity(BodyId id, const glm::vec3& velocity);
+    /// Degrees/s about each world axis.
+    glm::vec3 angularVelocity(BodyId id) const;
+    void setAngularVelocity(BodyId id, const glm::vec3& degreesPerSecond);
+
+    /// See ForceMode for units. Ignored by kinematic bodies; wakes a sleeping body.
+    void addForce(BodyId id, const glm::vec3& force, ForceMode mode = ForceMode::Force);
+
+    /// Kilograms.
+    float mass(BodyId id) const;
+    void setMass(BodyId id, float mass);
+    bool isKinematic(BodyId id) const;
+    /// Switching to kinematic stops the body; switching back lets physics move it again.
+    void setKinematic(BodyId id, bool kinematic);
+    bool usesGravity(BodyId id) const;
+    void setUseGravity(BodyId id, bool useGravity);
+    /// 1/s; see BodyDesc.
+    void setDrag(BodyId id, float drag, float angularDrag);
+    std::uint32_t freeze(BodyId id) const;
+    /// Freeze bits; frozen parts of the velocity are cleared at once.
+    void setFreeze(BodyId id, std::uint32_t freezeBits);
+
+    bool isSleeping(BodyId id) const;
+    /// Stops the body and lets it sleep until something touches or moves it.
+    void sleep(BodyId id);
+    void wakeUp(BodyId id);
+
+    // ---- Colliders ----
+    /// None (and an error in the log) for an unusable description: a mesh on a body, a bad mesh,
+    /// or an unknown body.
+    ColliderId createCollider(const ColliderDesc& desc);
+    /// Removes the collider; trigger pairs it was in end with exits at the next step.
+    void removeCollider(ColliderId id);
+    bool hasCollider(ColliderId id) const;
+
+    /// The body the collider belongs to (none for static colliders and controllers).
+    BodyId bodyOf(ColliderId id) const;
+    std::uint64_t userData(ColliderId id) const;
+    /// World pose of the collider's frame (before its shape's centre offset).
+    Pose colliderPose(ColliderId id) const;
+    /// Static: moves it in the world (touching bodies wake). On a body: sets its offset.
+    void setColliderPose(ColliderId id, const Pose& pose);
+    /// Replaces the shape (a mesh only for static colliders).
+    void setColliderShape(ColliderId id, const Shape& shape);
+
+    bool colliderEnabled(ColliderId id) const;
+    /// A disabled collider takes no part in anything; disabling ends its trigger pairs with exits.
+    void setColliderEnabled(ColliderId id, bool enabled);
+    int colliderLayer(ColliderId id) const;
+    void setColliderLayer(ColliderId id, int layer);
+    bool isTrigger(ColliderId id) const;
+    void setTrigger(ColliderId id, bool trigger);
+
+    /// Stops (or restores) contacts and trigger reports between two colliders. The ignore lasts
+    /// until it is lifted or either collider is removed. False when either id is unknown.
+    bool ignoreCollision(ColliderId a, ColliderId b, bool ignore = true);
+    bool isIgnoring(ColliderId a, ColliderId b) const;
+
+    // ---- Queries ----
+    /// Nearest hit along the ray from `origin` toward `direction` (any length) within
+    /// `maxDistance` world units. A ray starting inside a collider does not hit that collider.
+    std::optional<RayHit> rayCast(const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, const RayQuery& query = {}) const;
+    /// Every collider hit along the ray, one hit per collider, nearest first.
+    std::vector<RayHit> rayCastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                   float maxDistance, const RayQuery& query = {}) const;
+    /// Every collider touching the sphere (centre and radius in world units), in id order.
+    std::vector<OverlapHit> overlapSphere(const glm::vec3& centre, float radius,
+                                          const OverlapQuery& query = {}) const;
+
+    // ---- Character controllers ----
+    ControllerId createController(const ControllerDesc& desc);
+    /// Removes the controller and its collider (trigger exits follow at the next step).
+    void removeController(ControllerId id);
+    /// Null for an unknown id. The pointer stays valid until the controller is removed.
+    CharacterController* controller(ControllerId id);
+    const CharacterController* controller(ControllerId id) const;
+
+    // ---- Debug drawing ----
+    /// Outline segments of every enabled collider, coloured by kind (see debug_lines.h).
+    std::vector<DebugLine> debugLines() const;
+
+private:
+    std::unique_ptr<WorldImpl> impl_;
+};
+
+}  // namespace cr::phys

@@ -1,0 +1,211 @@
+#pragma once
+// The inside of PhysicsWorld: the Bullet world and our records of bodies, colliders and
+// controllers. Internal to the back end.
+//
+// How colliders map onto Bullet objects:
+// - a static collider, a trigger (static or on a body) and a controller each own one
+//   btCollisionObject, placed at the collider's pose and shape centre;
+// - the solid colliders of a body are the shape of its btRigidBody: the one shape itself when the
+//   body has a single solid collider with no offset, otherwise a compound of them;
+// - every Bullet object and every leaf shape points back at its record (user pointer) and carries
+//   one of our tags (user index), so filters and queries can tell our objects apart.
+#include "engine/physics/backend/bullet_convert.h"
+#include "engine/physics/backend/layers.h"
+#include "engine/physics/backend/shapes.h"
+#include "engine/physics/backend/trigger_diff.h"
+#include "engine/physics/backend/types.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace cr::phys {
+
+class CharacterController;
+struct BodyRec;
+struct ControllerRec;
+struct WorldImpl;
+
+inline constexpr int kTagCollider = 0x43520001;
+inline constexpr int kTagBody = 0x43520002;
+
+enum class ColliderKind { Static, Attached, Controller };
+
+struct ColliderRec {
+    WorldImpl* world = nullptr;
+    ColliderId id;
+    ColliderKind kind = ColliderKind::Static;
+    Shape shape;
+    BuiltShape built;
+    BodyRec* body = nullptr;
+    ControllerRec* controller = nullptr;
+    /// Static: world pose of the collider frame. Attached: offset in the body's frame.
+    /// Controller: its origin (identity rotation).
+    Pose pose;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    std::uint64_t userData = 0;
+    /// Own Bullet object: static colliders, triggers, controllers.
+    std::unique_ptr<btCollisionObject> object;
+    /// In the Bullet world right now (own object added, or part of the body's shape).
+    bool plugged = false;
+    /// Colliders this one ignores.
+    std::vector<ColliderId> ignoring;
+
+    bool moving() const { return kind != ColliderKind::Static; }
+    /// Lets the leaf shape lead back to this record.
+    void tagShape() {
+        built.shape->setUserPointer(this);
+        built.shape->setUserIndex(kTagCollider);
+    }
+    /// From the collider's frame to its shape's centred frame.
+    btTransform centreLocal() const {
+        return btTransform(btQuaternion::getIdentity(), toBt(shapeCentre(shape)));
+    }
+};
+
+struct BodyRec {
+    WorldImpl* world = nullptr;
+    BodyId id;
+    std::unique_ptr<btRigidBody> rb;
+    /// Only for more than one solid collider, or one with an offset.
+    std::unique_ptr<btCompoundShape> compound;
+    /// Solid colliders that are plugged, in compound child order.
+    std::vector<ColliderRec*> solids;
+    /// Every collider attached, plugged or not.
+    std::vector<ColliderRec*> colliders;
+    /// The rigid body's shape is solids[0]'s own shape, not the compound.
+    bool singleLeaf = false;
+    float mass = 1.0f;
+    bool kinematic = false;
+    bool useGravity = true;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    std::uint32_t freeze = 0;
+    bool continuous = false;
+    /// Pose at the end of the last step, where trigger sweeps start.
+    btTransform sweepFrom;
+};
+
+struct ControllerRec {
+    ControllerId id;
+    std::unique_ptr<CharacterController> controller;
+    ColliderRec* collider = nullptr;
+    btTransform sweepFrom;
+};
+
+/// Fixed-size records behind generation-checked ids: the low 32 bits index a slot, the high 32
+/// bits count its reuses, so an id of a removed record never finds the slot's next tenant.
+template <class T>
+class Slots {
+public:
+    std::uint64_t add(std::unique_ptr<T> item) {
+        std::uint32_t index;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(items_.size());
+            items_.emplace_back();
+            generations_.push_back(0);
+        }
+        ++generations_[index];
+        items_[index] = std::move(item);
+        return (std::uint64_t(generations_[index]) << 32) | index;
+    }
+    T* get(std::uint64_t id) const {
+        const auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
+        const auto gen = static_cast<std::uint32_t>(id >> 32);
+        if (gen == 0 || index >= items_.size() || generations_[index] != gen) return nullptr;
+        return items_[index].get();
+    }
+    std::unique_ptr<T> take(std::uint64_t id) {
+        if (!get(id)) return nullptr;
+        const auto index = static_cast<std::uint32_t>(id & 0xffffffffu);
+        free_.push_back(index);
+        return std::move(items_[index]);
+    }
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& item : items_) {
+            if (item) f(*item);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+    std::vector<std::uint32_t> generations_;
+    std::vector<std::uint32_t> free_;
+};
+
+/// Broadphase filter: only pairs that can make solid contact reach the narrow phase. Triggers
+/// never pair here; their overlaps are found by queries after each step.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct WorldImpl {
+    LayerTable layers;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PairFilter filter;
+    /// The shape of every body without a solid collider.
+    btCompoundShape emptyShape{false};
+
+    Slots<BodyRec> bodies;
+    Slots<ColliderRec> colliders;
+    Slots<ControllerRec> controllers;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ignores;
+
+    /// Plugged, enabled triggers.
+    int triggerCount = 0;
+    /// Bodies made but not yet in the Bullet world: they join with their first solid collider or
+    /// at the next step, so a body and its collider enter Bullet as one object.
+    std::vector<BodyRec*> pendingBodies;
+    /// Bodies with at least one plugged trigger, whose trigger objects follow them.
+    std::vector<BodyRec*> bodiesWithTriggers;
+    /// Pairs touching at the end of the last step, sorted.
+    std::vector<TriggerPair> touching;
+    /// Exits from removals and disabling, delivered with the next step.
+    std::vector<TriggerEvent> pendingExits;
+    std::vector<TriggerEvent> events;
+    /// Step length the drag factors were converted for (seconds).
+    float dragDt = 0.0f;
+
+    WorldImpl();
+    ~WorldImpl();
+
+    BodyRec* body(BodyId id) const { return bodies.get(id.value); }
+    ColliderRec* collider(ColliderId id) const { return colliders.get(id.value); }
+
+    // Collider plumbing (world_colliders.cpp).
+    void plug(ColliderRec& c);
+    void unplug(ColliderRec& c);
+    void rebuildBody(BodyRec& b);
+    void refreshBodyTriggers(BodyRec& b);
+    void destroyCollider(ColliderRec& c);
+    btTransform colliderWorld(const ColliderRec& c) const;
+    void syncAttachedTriggers(BodyRec& b);
+    void wakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+    void wakeAround(const btCollisionObject& o);
+
+    // Bodies (world_bodies.cpp).
+    void applyBodyMassAndFlags(BodyRec& b);
+    void applyDrag(BodyRec& b, float dt);
+    void readdBody(BodyRec& b);
+
+    // Triggers (world_triggers.cpp).
+    void endPairsOf(const ColliderRec& c);
+    void updateTriggers();
+};
+
+}  // namespace cr::phys
