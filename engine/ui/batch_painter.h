@@ -1,0 +1,43 @@
+#pragma once
+// The retained UI painted with the renderer's 2D layer: images become sprite-batch quads (rounded,
+// tinted, filled), text goes through the distance-field fonts (DejaVu Sans regular and bold).
+// Needs a current GL context; the renderer's frame must have begun (Renderer::beginFrame).
+//
+// At the end of the UI it flushes the 2D layer, so the immediate-mode GUI drawn after it in the
+// same frame lands on top.
+#include "engine/ui/painter.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace cr {
+class Font;
+class Renderer;
+class SpriteBatch;
+class Texture;
+}  // namespace cr
+
+namespace cr::ui {
+
+class BatchPainter final : public UiPainter {
+public:
+    explicit BatchPainter(Renderer& renderer);
+    ~BatchPainter() override;
+
+    void image(const ImagePaint& p) override;
+    void text(const TextPaint& p) override;
+    void end() override;
+
+    /// The texture of a picture by asset path (loaded once); nullptr, logged once, when it cannot be.
+    const Texture* texture(const std::string& assetPath);
+    const Font* font(FontFace face);
+
+private:
+    Renderer& renderer_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unique_ptr<Font> fonts_[2];
+    bool fontTried_[2] = {false, false};
+};
+
+}  // namespace cr::ui
