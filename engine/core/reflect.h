@@ -195,6 +195,17 @@ template <> struct FieldCodec<Vec3> {
     static void load(Vec3& v, const JsonNode& n, LoadContext&) { v = detail::loadVec3(n); }
     static nlohmann::json save(const Vec3& v) { return {v.x, v.y, v.z}; }
 };
+/// Two-component vectors (anchors, pivots, offsets), written [x, y].
+template <> struct FieldCodec<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Array;
+    static std::string detail() { return "Float[2]"; }
+    static void load(Vec2& v, const JsonNode& n, LoadContext&) {
+        if (!n->is_array()) n.fail("expected [x, y], found " + jsonKindName(n.json()));
+        if (n->size() != 2) n.fail("expected [x, y], found " + std::to_string(n->size()) + (n->size() == 1 ? " value" : " values"));
+        v = {static_cast<float>(n.at(0).asNumber()), static_cast<float>(n.at(1).asNumber())};
+    }
+    static nlohmann::json save(const Vec2& v) { return {v.x, v.y}; }
+};
 /// Rotations are Euler degrees in files.
 template <> struct FieldCodec<Quat> {
     static constexpr FieldKind kind = FieldKind::Rotation;

@@ -8,7 +8,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_file.h"
 #include "engine/ui/text.h"
-#include "engine/ui/vec2_field.h"
 
 namespace cr {
 
