@@ -1,5 +1,6 @@
-// 1,000 animated objects of 10 targets each, every target keyed in position and rotation: 20 curves
-// per object, 12 keys per curve, half of them smooth. One benchmark iteration is one frame.
+// The back end alone: 1,000 animated objects of 20 curves each (see bench_clips.h), no scene objects.
+// One benchmark iteration is one frame.
+#include "bench/anim/bench_clips.h"
 #include "engine/anim/animation_player.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/euler.h"
@@ -15,52 +16,7 @@ namespace {
 
 using namespace cr::anim;
 
-constexpr int kObjects = 1000;
-constexpr int kTargets = 10;
-constexpr int kKeys = 12;
-constexpr float kDt = 1.0f / 60.0f;
-
-std::vector<std::string> targetPaths() {
-    std::vector<std::string> paths{""};
-    std::string chain = "Body";
-    paths.push_back(chain);
-    for (int i = 2; i < kTargets; ++i) {
-        // A small hierarchy: a spine chain with limbs hanging off it.
-        if (i % 3 == 0) {
-            chain += "/Spine" + std::to_string(i);
-            paths.push_back(chain);
-        } else {
-            paths.push_back(chain + "/Limb" + std::to_string(i));
-        }
-    }
-    return paths;
-}
-
-std::shared_ptr<const Clip> makeClip(const std::string& name, float seed) {
-    Clip c;
-    c.name = name;
-    c.length = 1.0f + seed * 0.25f;
-    c.wrap = WrapMode::Loop;
-    for (const auto& path : targetPaths()) {
-        for (Channel ch : {Channel::Position, Channel::Rotation}) {
-            std::vector<Key> keys;
-            for (int k = 0; k < kKeys; ++k) {
-                float t = c.length * float(k) / float(kKeys - 1);
-                float a = std::sin(seed + float(k) * 0.7f + float(path.size()));
-                glm::vec3 v = ch == Channel::Position ? glm::vec3(a * 0.1f, 1.0f + a * 0.05f, a * 0.2f)
-                                                      : glm::vec3(a * 30.0f, a * 10.0f, a * 5.0f);
-                keys.push_back({t, v, k % 2 ? Interp::Smooth : Interp::Linear});
-            }
-            c.curves.push_back({path, ch, Curve(std::move(keys))});
-        }
-    }
-    c.events.push_back({0.5f, "Footstep", {}});
-    return std::make_shared<const Clip>(std::move(c));
-}
-
-std::vector<std::shared_ptr<const Clip>> clipSet() {
-    return {makeClip("Idle", 0), makeClip("Walk", 1), makeClip("Run", 2), makeClip("Jump", 3)};
-}
+using namespace cr::anim::bench;
 
 // The floor: the same curves evaluated straight into a pose array, no playback bookkeeping.
 void BM_DirectCurves(benchmark::State& state) {
@@ -183,4 +139,3 @@ BENCHMARK(BM_AnimatorRootMotion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

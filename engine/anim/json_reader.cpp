@@ -14,64 +14,60 @@ std::string quoteName(std::string_view s) {
     return out;
 }
 
-void JsonReader::fail(const Pointer& at, const std::string& message) const {
-    throw JsonReadError{valueError(path_, text_, at, message)};
+void failAt(const JsonNode& at, const std::string& message) {
+    at.fail(message + " (at " + (at.pointer().empty() ? std::string("/") : at.pointer()) + ")");
 }
 
-void JsonReader::onlyFields(const json& object, const Pointer& at,
-                            std::initializer_list<std::string_view> allowed) const {
+void onlyFields(const JsonNode& at, std::initializer_list<std::string_view> allowed) {
+    const nlohmann::json& object = at.json();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-            fail(at / it.key(), "unknown field " + quoteName(it.key()));
+            failAt(at.child(it.key()), "unknown field " + quoteName(it.key()));
         }
     }
 }
 
-const nlohmann::json& JsonReader::object(const json& v, const Pointer& at) const {
-    if (!v.is_object()) fail(at, "expected an object");
-    return v;
+const JsonNode& expectObject(const JsonNode& at) {
+    if (!at->is_object()) failAt(at, "expected an object");
+    return at;
 }
 
-const nlohmann::json& JsonReader::array(const json& v, const Pointer& at) const {
-    if (!v.is_array()) fail(at, "expected an array");
-    return v;
+const JsonNode& expectArray(const JsonNode& at) {
+    if (!at->is_array()) failAt(at, "expected an array");
+    return at;
 }
 
-const nlohmann::json& JsonReader::required(const json& object, const Pointer& at, const char* name) const {
-    auto it = object.find(name);
-    if (it == object.end()) fail(at, std::string("missing field ") + quoteName(name));
-    return *it;
+JsonNode required(const JsonNode& at, const char* name) {
+    if (!at.has(name)) failAt(at, std::string("missing field ") + quoteName(name));
+    return at.child(name);
 }
 
-std::string JsonReader::string(const json& v, const Pointer& at) const {
-    if (!v.is_string()) fail(at, "expected a string");
-    return v.get<std::string>();
+std::optional<JsonNode> optional(const JsonNode& at, const char* name) {
+    if (!at.has(name)) return std::nullopt;
+    return at.child(name);
 }
 
-std::string JsonReader::nonEmptyString(const json& v, const Pointer& at) const {
-    std::string s = string(v, at);
-    if (s.empty()) fail(at, "must not be empty");
+std::string readString(const JsonNode& at) {
+    if (!at->is_string()) failAt(at, "expected a string");
+    return at->get<std::string>();
+}
+
+std::string readNonEmptyString(const JsonNode& at) {
+    std::string s = readString(at);
+    if (s.empty()) failAt(at, "must not be empty");
     return s;
 }
 
-float JsonReader::number(const json& v, const Pointer& at) const {
-    if (!v.is_number()) fail(at, "expected a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 3.0e38) fail(at, "number out of range");
+float readNumber(const JsonNode& at) {
+    if (!at->is_number()) failAt(at, "expected a number");
+    double d = at->get<double>();
+    if (!std::isfinite(d) || std::abs(d) > 3.0e38) failAt(at, "number out of range");
     return static_cast<float>(d);
 }
 
-bool JsonReader::boolean(const json& v, const Pointer& at) const {
-    if (!v.is_boolean()) fail(at, "expected true or false");
-    return v.get<bool>();
-}
-
-nlohmann::json JsonReader::parse() const {
-    try {
-        return json::parse(text_.begin(), text_.end());
-    } catch (const json::parse_error& e) {
-        throw JsonReadError{syntaxError(path_, text_, e)};
-    }
+bool readBool(const JsonNode& at) {
+    if (!at->is_boolean()) failAt(at, "expected true or false");
+    return at->get<bool>();
 }
 
 }  // namespace cr::anim

@@ -1,53 +1,36 @@
 #pragma once
-// Shared by the clip and animator file readers: typed access to a parsed document that stops at the
-// first bad value with a positioned error, so a file is either loaded whole or not at all.
-#include "engine/anim/json_position.h"
-
-#include <nlohmann/json.hpp>
+// Shared by the clip and animator file readers: typed reads on a node of a cr::JsonDoc that stop at
+// the first bad value, so a file is either loaded whole or not at all. Every error is a
+// cr::FileError reading "path:line:column: message (at /json/pointer)"; the pointer makes the
+// offending value easy to find in long generated files.
+#include "engine/assets/json_doc.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace cr::anim {
 
-/// Thrown inside a reader and caught at its entry point; never leaves the library.
-struct JsonReadError {
-    std::string message;
-};
+/// Throws the FileError for the value at `at`.
+[[noreturn]] void failAt(const JsonNode& at, const std::string& message);
 
-class JsonReader {
-public:
-    using json = nlohmann::json;
-    using Pointer = json::json_pointer;
+/// Fails on a member of the object `at` not named in `allowed` (at that member's value).
+void onlyFields(const JsonNode& at, std::initializer_list<std::string_view> allowed);
+/// `at`, failing when it is not an object.
+const JsonNode& expectObject(const JsonNode& at);
+/// `at`, failing when it is not an array.
+const JsonNode& expectArray(const JsonNode& at);
+/// The member `name` of the object `at`, failing (at the object) when it is missing.
+JsonNode required(const JsonNode& at, const char* name);
+/// The member `name` of the object `at`, or nothing.
+std::optional<JsonNode> optional(const JsonNode& at, const char* name);
 
-    JsonReader(std::string_view text, std::string path) : text_(text), path_(std::move(path)) {}
-
-    /// Throws the error for the value at `at`.
-    [[noreturn]] void fail(const Pointer& at, const std::string& message) const;
-
-    /// Fails on a member of `object` not named in `allowed`.
-    void onlyFields(const json& object, const Pointer& at, std::initializer_list<std::string_view> allowed) const;
-    const json& object(const json& v, const Pointer& at) const;
-    const json& array(const json& v, const Pointer& at) const;
-    /// The member `name` of `object`, failing when missing.
-    const json& required(const json& object, const Pointer& at, const char* name) const;
-
-    std::string string(const json& v, const Pointer& at) const;
-    std::string nonEmptyString(const json& v, const Pointer& at) const;
-    /// A finite number.
-    float number(const json& v, const Pointer& at) const;
-    bool boolean(const json& v, const Pointer& at) const;
-
-    /// Parses the whole text, failing with the syntax error's position.
-    json parse() const;
-
-    const std::string& path() const { return path_; }
-
-private:
-    std::string_view text_;
-    std::string path_;
-};
+std::string readString(const JsonNode& at);
+std::string readNonEmptyString(const JsonNode& at);
+/// A finite number that fits a float.
+float readNumber(const JsonNode& at);
+bool readBool(const JsonNode& at);
 
 /// Quotes a name for messages.
 std::string quoteName(std::string_view s);

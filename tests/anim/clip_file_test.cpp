@@ -1,5 +1,4 @@
 #include "engine/anim/clip_file.h"
-#include "engine/anim/json_position.h"
 #include "tests/anim/anim_test_util.h"
 
 #include <gtest/gtest.h>
@@ -125,20 +124,24 @@ TEST(AnimClipFile, ErrorsNameTheFilePlaceAndValue) {
     }
 }
 
-TEST(AnimClipFile, LocatesValuesByPointerThroughEscapesAndRepeats) {
-    // A key with an escaped slash and a unicode escape, and a repeated key (the last one counts).
-    std::string text = "{\"a\\/b\": {\"x\": 1, \"x\": [10, 20]},\n \"\\u00e9\": true}";
-    using P = nlohmann::json::json_pointer;
-    auto at = locateValue(text, P("/a~1b/x/1"));
-    ASSERT_TRUE(at);
-    EXPECT_EQ(text.substr(*at, 2), "20");
-    auto e = locateValue(text, P("/\xc3\xa9"));
-    ASSERT_TRUE(e);
-    TextPosition p = positionAt(text, *e);
-    EXPECT_EQ(p.line, 2);
-    EXPECT_EQ(p.column, 12);
-    EXPECT_FALSE(locateValue(text, P("/missing")));
-    EXPECT_FALSE(locateValue(text, P("/a~1b/x/2")));
+TEST(AnimClipFile, LocatesValuesThroughEscapedKeysAndRejectsRepeatedKeys) {
+    const ErrorCase cases[] = {
+        // An escaped slash in a key shows up escaped in the pointer and the value is still found.
+        {"{\"name\": \"A\", \"length\": 1,\n \"a\\/b\": {\"x\": [10, 20]}}",
+         "c.json:2:10: unknown field 'a/b' (at /a~1b)"},
+        // A unicode escape in a key: the message shows the letter, the column counts the escape's bytes.
+        {"{\"name\": \"A\", \"length\": 1,\n \"\\u00e9\": true}", "c.json:2:12: unknown field '\xc3\xa9' (at /\xc3\xa9)"},
+        // A key given twice is an error at its second occurrence, as in scene files.
+        {"{\"name\": \"A\",\n \"length\": 1,\n \"name\": \"B\"}", "c.json:3:2: duplicate key \"name\""},
+        {"{\"name\": \"A\", \"length\": 1, \"events\": [{\"time\": 0, \"time\": 1, \"operation\": \"X\"}]}",
+         "c.json:1:51: duplicate key \"time\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r = parseClip(c.text, "c.json");
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), c.expected);
+    }
 }
 
 TEST(AnimClipFile, LoadsAFileAndReportsAMissingOne) {

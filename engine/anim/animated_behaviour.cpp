@@ -1,0 +1,58 @@
+#include "engine/anim/animated_behaviour.h"
+
+#include "engine/anim/animation_system.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/value.h"
+#include "engine/core/world.h"
+
+namespace cr {
+
+namespace {
+
+Value toValue(const anim::EventArg& a) {
+    return std::visit([](const auto& v) -> Value { return v; }, a);
+}
+
+}  // namespace
+
+AnimatedBehaviour::~AnimatedBehaviour() {
+    if (system_) system_->remove(*this);
+}
+
+void AnimatedBehaviour::onLiveStateChanged() {
+    SceneObject& o = object();
+    bool join = alive() && o.isLive() && o.activeInHierarchy() && !o.isBeingDestroyed();
+    if (join && !system_) {
+        if (auto* s = world().system<AnimationSystem>()) s->add(*this);
+    } else if (!join && system_) {
+        system_->remove(*this);
+    }
+}
+
+void AnimatedBehaviour::addTargets(const anim::Clip& clip) {
+    for (const auto& c : clip.curves) pose_.add(c.target);
+}
+
+void AnimatedBehaviour::animate(float dt) {
+    if (!prepare()) return;
+    // Copied: a receiver may play another clip, which must not touch the list being sent.
+    events_ = advance(dt);
+    Transform& root = transform();
+    if (pose_.size() > 0) {
+        if (!binding_.current(root, pose_)) binding_.bind(root, pose_);
+        binding_.read(pose_);
+        if (evaluate(pose_)) binding_.write(pose_);
+    }
+    afterPose();
+    if (events_.empty()) return;
+    Ref<Component> self(this);
+    std::vector<anim::FiredEvent> events;
+    events.swap(events_);
+    for (const auto& e : events) {
+        // A receiver may destroy or deactivate this object; sendMessage itself skips inactive ones.
+        if (!self) break;
+        object().sendMessage(e.operation, toValue(e.argument));
+    }
+}
+
+}  // namespace cr

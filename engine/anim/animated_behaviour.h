@@ -1,0 +1,60 @@
+#pragma once
+// What the Animation and Animator components share: membership in the world's AnimationSystem,
+// the pose buffer bound to the object's children by path, and sending clip events as messages.
+#include "engine/anim/clip_events.h"
+#include "engine/anim/pose.h"
+#include "engine/anim/pose_binding.h"
+#include "engine/core/component.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace cr {
+
+class AnimationSystem;
+
+class AnimatedBehaviour : public Behaviour {
+public:
+    ~AnimatedBehaviour() override;
+
+    /// One animation step, run by the AnimationSystem in the animation step of the frame: advances
+    /// playback by `dt` seconds of scaled time, writes the sampled pose into the transforms, applies
+    /// root motion, then sends the events passed as messages to this object, once per passing.
+    void animate(float dt);
+
+    /// The pose buffer: one target per path the clips animate.
+    const anim::Pose& pose() const { return pose_; }
+    /// Which transform each pose target writes (rebuilt when the children change).
+    const PoseBinding& binding() const { return binding_; }
+    /// In the world's AnimationSystem (live, active in the hierarchy, and the world has one).
+    bool inSystem() const { return system_ != nullptr; }
+
+protected:
+    /// Builds what playback needs from the fields when they changed; false when there is nothing to
+    /// play (no clips, no controller).
+    virtual bool prepare() = 0;
+    /// Moves playback on by `dt` seconds; returns the events passed (valid until the next call).
+    virtual const std::vector<anim::FiredEvent>& advance(float dt) = 0;
+    /// Blends into `pose`, which holds the transforms' current local values. False when nothing is
+    /// playing, so there is nothing to write.
+    virtual bool evaluate(anim::Pose& pose) = 0;
+    /// After the pose was written (root motion).
+    virtual void afterPose() {}
+
+    /// Adds the target paths of a clip to the pose buffer.
+    void addTargets(const anim::Clip& clip);
+    /// Empties the pose buffer (the clips changed).
+    void resetTargets() { pose_ = anim::Pose(); }
+
+    void onLiveStateChanged() override;
+
+private:
+    friend class AnimationSystem;
+    AnimationSystem* system_ = nullptr;
+    std::size_t systemIndex_ = 0;
+    anim::Pose pose_;
+    PoseBinding binding_;
+    std::vector<anim::FiredEvent> events_;
+};
+
+}  // namespace cr

@@ -1,0 +1,120 @@
+#include "engine/anim/pose_binding.h"
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+
+namespace cr {
+
+namespace {
+
+// Child names are short; comparing them in line beats a library call per node per step.
+bool sameName(const std::string& a, const std::string& b) {
+    std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* pa = a.data();
+    const char* pb = b.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pa[i] != pb[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int PoseBinding::nodeFor(std::string_view path) {
+    if (path.empty()) return 0;
+    std::size_t slash = path.rfind('/');
+    int parent = slash == std::string_view::npos ? 0 : nodeFor(path.substr(0, slash));
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (std::size_t i = 1; i < nodes_.size(); ++i) {
+        if (nodes_[i].parent == parent && nodes_[i].name == name) return int(i);
+    }
+    Node n;
+    n.name = std::string(name);
+    n.parent = parent;
+    if (Transform* p = nodes_[std::size_t(parent)].raw) {
+        for (Transform* c : p->children()) {
+            if (c->object().name() == name) {
+                n.raw = c;
+                n.handleIndex = c->handleIndex();
+                n.handleGeneration = c->handleGeneration();
+                break;
+            }
+        }
+    }
+    nodes_.push_back(std::move(n));
+    return int(nodes_.size() - 1);
+}
+
+void PoseBinding::bind(Transform& root, const anim::Pose& pose) {
+    nodes_.clear();
+    targetNode_.clear();
+    Node r;
+    r.raw = &root;
+    nodes_.push_back(std::move(r));
+    missing_ = 0;
+    for (std::size_t i = 0; i < pose.size(); ++i) {
+        int n = nodeFor(pose.path(i));
+        targetNode_.push_back(n);
+        if (!nodes_[std::size_t(n)].raw) ++missing_;
+    }
+    root_ = &root;
+    layout_ = pose.layout();
+    bound_ = true;
+}
+
+bool PoseBinding::current(const Transform& root, const anim::Pose& pose) const {
+    if (!bound_ || root_ != &root || layout_ != pose.layout()) return false;
+    const HandleTable& handles = HandleTable::instance();
+    for (std::size_t i = 1; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        const Transform* parent = nodes_[std::size_t(n.parent)].raw;
+        if (!parent) continue;  // its parent's own check decides
+        if (n.raw) {
+            // The handle first: a destroyed transform's memory may already be gone.
+            if (handles.lookup(n.handleIndex, n.handleGeneration) != n.raw) return false;
+            if (n.raw->parent() != parent || !sameName(n.raw->object().name(), n.name)) return false;
+        } else {
+            for (const Transform* c : parent->children()) {
+                if (sameName(c->object().name(), n.name)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void PoseBinding::read(anim::Pose& pose) const {
+    for (std::size_t i = 0; i < targetNode_.size() && i < pose.size(); ++i) {
+        const Transform* t = nodes_[std::size_t(targetNode_[i])].raw;
+        if (!t) continue;
+        anim::TargetPose& p = pose[i];
+        p.position = t->localPosition();
+        p.rotation = t->localRotation();
+        p.scale = t->localScale();
+    }
+}
+
+void PoseBinding::write(const anim::Pose& pose) const {
+    using anim::Channel;
+    for (std::size_t i = 0; i < targetNode_.size() && i < pose.size(); ++i) {
+        const anim::TargetPose& p = pose[i];
+        if (!p.driven) continue;
+        Transform* t = nodes_[std::size_t(targetNode_[i])].raw;
+        if (!t) continue;
+        if ((p.driven & anim::channelBit(Channel::Position)) && t->localPosition() != p.position) {
+            t->setLocalPosition(p.position);
+        }
+        if ((p.driven & anim::channelBit(Channel::Rotation)) && t->localRotation() != p.rotation) {
+            t->setLocalRotation(p.rotation);
+        }
+        if ((p.driven & anim::channelBit(Channel::Scale)) && t->localScale() != p.scale) t->setLocalScale(p.scale);
+    }
+}
+
+Transform* PoseBinding::target(std::size_t i) const {
+    if (i >= targetNode_.size()) return nullptr;
+    return nodes_[std::size_t(targetNode_[i])].raw;
+}
+
+}  // namespace cr
