@@ -61,11 +61,14 @@ void PoseBinding::bind(Transform& root, const anim::Pose& pose) {
     }
     root_ = &root;
     layout_ = pose.layout();
+    epoch_ = Transform::hierarchyEpoch();
     bound_ = true;
 }
 
 bool PoseBinding::current(const Transform& root, const anim::Pose& pose) const {
     if (!bound_ || root_ != &root || layout_ != pose.layout()) return false;
+    // Nothing anywhere was created, destroyed, renamed or re-parented since the binding was made.
+    if (epoch_ == Transform::hierarchyEpoch()) return true;
     const HandleTable& handles = HandleTable::instance();
     for (std::size_t i = 1; i < nodes_.size(); ++i) {
         const Node& n = nodes_[i];
@@ -102,13 +105,14 @@ void PoseBinding::write(const anim::Pose& pose) const {
         if (!p.driven) continue;
         Transform* t = nodes_[std::size_t(targetNode_[i])].raw;
         if (!t) continue;
-        if ((p.driven & anim::channelBit(Channel::Position)) && t->localPosition() != p.position) {
-            t->setLocalPosition(p.position);
-        }
-        if ((p.driven & anim::channelBit(Channel::Rotation)) && t->localRotation() != p.rotation) {
-            t->setLocalRotation(p.rotation);
-        }
-        if ((p.driven & anim::channelBit(Channel::Scale)) && t->localScale() != p.scale) t->setLocalScale(p.scale);
+        Vec3 pos = t->localPosition(), scale = t->localScale();
+        Quat rot = t->localRotation();
+        bool changed = false;
+        if ((p.driven & anim::channelBit(Channel::Position)) && pos != p.position) { pos = p.position; changed = true; }
+        if ((p.driven & anim::channelBit(Channel::Rotation)) && rot != p.rotation) { rot = p.rotation; changed = true; }
+        if ((p.driven & anim::channelBit(Channel::Scale)) && scale != p.scale) { scale = p.scale; changed = true; }
+        // One invalidation of the subtree per target instead of one per channel.
+        if (changed) t->setLocalPose(pos, rot, scale);
     }
 }
 

@@ -48,6 +48,7 @@ private:
     std::vector<int> targetNode_;    // per pose target
     const Transform* root_ = nullptr;
     std::uint64_t layout_ = 0;
+    std::uint64_t epoch_ = 0;  // Transform::hierarchyEpoch() when bound
     bool bound_ = false;
     int missing_ = 0;
 };

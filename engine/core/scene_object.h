@@ -20,7 +20,10 @@ public:
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n) {
+        name_ = std::move(n);
+        Transform::bumpHierarchyEpoch();
+    }
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
     bool compareTag(std::string_view t) const { return tag_ == t; }

@@ -31,6 +31,13 @@ void Transform::setLocalPosition(const Vec3& p) { localPos_ = p; markDirty(); }
 void Transform::setLocalRotation(const Quat& q) { localRot_ = glm::normalize(q); markDirty(); }
 void Transform::setLocalScale(const Vec3& s) { localScale_ = s; markDirty(); }
 
+void Transform::setLocalPose(const Vec3& p, const Quat& r, const Vec3& s) {
+    localPos_ = p;
+    localRot_ = glm::normalize(r);
+    localScale_ = s;
+    markDirty();
+}
+
 Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
 
 Quat Transform::rotation() const {
@@ -102,6 +109,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    bumpHierarchyEpoch();
     if (keepWorldPose) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);

@@ -20,6 +20,8 @@ public:
     void setLocalRotation(const Quat& q);
     void setLocalScale(const Vec3& s);
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
+    /// All three local values with one invalidation of the subtree (animation writes whole poses).
+    void setLocalPose(const Vec3& position, const Quat& rotation, const Vec3& scale);
 
     Vec3 position() const;
     Quat rotation() const;
@@ -67,6 +69,11 @@ public:
     /// that mirror poses (physics) compare it to see hand-made moves.
     uint64_t poseVersion() const;
 
+    /// Bumped, process-wide, whenever any object is created, destroyed, renamed or re-parented.
+    /// Caches of lookups by child name (animation bindings) compare it instead of walking the tree.
+    static uint64_t hierarchyEpoch() { return epoch_; }
+    static void bumpHierarchyEpoch() { ++epoch_; }
+
 private:
     friend class World;
     void markDirty();
@@ -80,6 +87,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    static inline uint64_t epoch_ = 1;
 };
 
 }  // namespace cr

@@ -47,6 +47,7 @@ SceneObject& World::createStaging(std::string name) {
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     obj->sceneId_ = currentScene_.id;
     obj->worldIndex_ = objects_.size();
+    Transform::bumpHierarchyEpoch();
     SceneObject& ref = *obj;
     objects_.push_back(std::move(obj));
     return ref;
@@ -224,6 +225,7 @@ void World::removeObject(SceneObject& root) {
             killRoutines(*b);  // onDestroy may have started one
         }
     }
+    Transform::bumpHierarchyEpoch();
     // Detach the root from its parent, then unlink and free the whole subtree.
     if (Transform* p = root.transform().parent()) {
         auto& sib = const_cast<std::vector<Transform*>&>(p->children());
