@@ -1,0 +1,210 @@
+#include "engine/assets/triangle_mesh.h"
+
+#include "engine/assets/assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace cr {
+
+namespace {
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Emits the quad a-b-c-d (in order round its edge) as two triangles wound so they face `outward`.
+void addQuad(TriangleMesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+             const Vec3& outward) {
+    const Vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    if (glm::dot(n, outward) >= 0) m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+    else m.indices.insert(m.indices.end(), {a, c, b, a, d, c});
+}
+
+// A grid of (cellsX + 1) × (cellsZ + 1) corners over a rectangle centred on the origin, y from
+// `height`, two up-facing triangles per cell.
+TriangleMesh grid(Vec2 size, int cellsX, int cellsZ, const std::function<float(float, float)>& height) {
+    cellsX = std::max(cellsX, 1);
+    cellsZ = std::max(cellsZ, 1);
+    TriangleMesh m;
+    m.positions.reserve(static_cast<std::size_t>((cellsX + 1) * (cellsZ + 1)));
+    for (int iz = 0; iz <= cellsZ; ++iz) {
+        const float z = -size.y / 2 + size.y * static_cast<float>(iz) / static_cast<float>(cellsZ);
+        for (int ix = 0; ix <= cellsX; ++ix) {
+            const float x = -size.x / 2 + size.x * static_cast<float>(ix) / static_cast<float>(cellsX);
+            m.positions.emplace_back(x, height ? height(x, z) : 0.0f, z);
+        }
+    }
+    const auto at = [&](int ix, int iz) { return static_cast<std::uint32_t>(iz * (cellsX + 1) + ix); };
+    m.indices.reserve(static_cast<std::size_t>(cellsX * cellsZ * 6));
+    for (int iz = 0; iz < cellsZ; ++iz) {
+        for (int ix = 0; ix < cellsX; ++ix) {
+            // Seen from above, (x0 z0) -> (x0 z1) -> (x1 z0) turns clockwise: the face looks up.
+            const std::uint32_t a = at(ix, iz), b = at(ix, iz + 1), c = at(ix + 1, iz), d = at(ix + 1, iz + 1);
+            m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
+        }
+    }
+    return m;
+}
+
+// Names the file by its asset path when it lies under an asset root, so messages match what the
+// scene file wrote.
+std::string displayName(const std::filesystem::path& file) {
+    for (const auto& root : Assets::instance().roots()) {
+        std::error_code ec;
+        auto rel = std::filesystem::relative(file, root, ec);
+        if (!ec && !rel.empty() && *rel.begin() != "..") return rel.generic_string();
+    }
+    return file.string();
+}
+
+}  // namespace
+
+Vec3 TriangleMesh::faceNormal(std::size_t t) const {
+    const Vec3 a = corner(t, 0), b = corner(t, 1), c = corner(t, 2);
+    const Vec3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    return len > 0 ? n / len : Vec3(0);
+}
+
+std::string TriangleMesh::validate() const {
+    if (indices.empty()) return "a mesh needs at least one triangle";
+    if (indices.size() % 3 != 0)
+        return "a mesh needs three indices per triangle (it has " + std::to_string(indices.size()) + ")";
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] >= positions.size())
+            return "index " + std::to_string(indices[i]) + " at " + std::to_string(i) +
+                   " points past the last corner (the mesh has " + std::to_string(positions.size()) + ")";
+    }
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (!finite(positions[i])) return "corner " + std::to_string(i) + " is not a finite position";
+    return {};
+}
+
+void TriangleMesh::bounds(Vec3& min, Vec3& max) const {
+    if (positions.empty()) {
+        min = max = Vec3(0);
+        return;
+    }
+    min = max = positions.front();
+    for (const Vec3& p : positions) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+}
+
+TriangleMesh TriangleMesh::transformed(const Mat4& m) const {
+    TriangleMesh out;
+    out.positions.reserve(positions.size());
+    for (const Vec3& p : positions) out.positions.emplace_back(m * glm::vec4(p, 1));
+    out.indices = indices;
+    if (glm::determinant(glm::mat3(m)) < 0) {
+        for (std::size_t t = 0; t + 2 < out.indices.size(); t += 3) std::swap(out.indices[t + 1], out.indices[t + 2]);
+    }
+    return out;
+}
+
+void TriangleMesh::append(const TriangleMesh& other) {
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    positions.insert(positions.end(), other.positions.begin(), other.positions.end());
+    indices.reserve(indices.size() + other.indices.size());
+    for (std::uint32_t i : other.indices) indices.push_back(base + i);
+}
+
+TriangleMesh TriangleMesh::plane(Vec2 size, int cellsX, int cellsZ) { return grid(size, cellsX, cellsZ, {}); }
+
+TriangleMesh TriangleMesh::heightfield(Vec2 size, int cellsX, int cellsZ,
+                                       const std::function<float(float x, float z)>& height) {
+    return grid(size, cellsX, cellsZ, height);
+}
+
+TriangleMesh TriangleMesh::box(Vec3 size) {
+    TriangleMesh m;
+    const Vec3 h = size * 0.5f;
+    // Corner i has bit 0 for +x, bit 1 for +y, bit 2 for +z.
+    for (int i = 0; i < 8; ++i)
+        m.positions.emplace_back((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    m.indices.reserve(36);
+    addQuad(m, 0, 2, 6, 4, {-1, 0, 0});
+    addQuad(m, 1, 3, 7, 5, {1, 0, 0});
+    addQuad(m, 0, 1, 5, 4, {0, -1, 0});
+    addQuad(m, 2, 3, 7, 6, {0, 1, 0});
+    addQuad(m, 0, 1, 3, 2, {0, 0, -1});
+    addQuad(m, 4, 5, 7, 6, {0, 0, 1});
+    return m;
+}
+
+TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
+    JsonNode root(doc);
+    root.expectObject();
+    for (auto it = root->begin(); it != root->end(); ++it) {
+        if (it.key() != "positions" && it.key() != "indices")
+            JsonNode(doc, it.value(), "/" + pointerEscape(it.key()))
+                .failKey("unknown key \"" + it.key() + "\" in a mesh file (it has \"positions\" and \"indices\")");
+    }
+    TriangleMesh m;
+
+    const JsonNode pos = root.child("positions");
+    pos.expectArray();
+    if (pos->size() % 3 != 0)
+        pos.fail("positions holds " + std::to_string(pos->size()) + " numbers; it needs x, y, z for each corner");
+    m.positions.resize(pos->size() / 3);
+    // Elements are read straight from the JSON; a node (and its pointer text) is only made for
+    // the one that is wrong.
+    for (std::size_t i = 0; i < pos->size(); ++i) {
+        const nlohmann::json& v = pos.json()[i];
+        if (!v.is_number()) pos.at(i).fail("expected a number, found " + jsonKindName(v));
+        const auto f = static_cast<float>(v.get<double>());
+        if (!std::isfinite(f)) pos.at(i).fail("a position must be a finite number of world units");
+        m.positions[i / 3][static_cast<int>(i % 3)] = f;
+    }
+
+    const JsonNode idx = root.child("indices");
+    idx.expectArray();
+    if (idx->empty()) idx.fail("a mesh needs at least one triangle");
+    if (idx->size() % 3 != 0)
+        idx.fail("indices holds " + std::to_string(idx->size()) + " numbers; it needs three for each triangle");
+    m.indices.resize(idx->size());
+    for (std::size_t i = 0; i < idx->size(); ++i) {
+        const nlohmann::json& v = idx.json()[i];
+        long long n = -1;
+        if (v.is_number_unsigned() || v.is_number_integer()) n = v.get<long long>();
+        else if (v.is_number_float() && v.get<double>() == std::floor(v.get<double>())) n = static_cast<long long>(v.get<double>());
+        else if (v.is_number()) idx.at(i).fail("expected a whole number, found " + v.dump());
+        else idx.at(i).fail("expected a whole number, found " + jsonKindName(v));
+        if (n < 0) idx.at(i).fail("index " + std::to_string(n) + " is negative");
+        if (static_cast<unsigned long long>(n) >= m.positions.size())
+            idx.at(i).fail("index " + std::to_string(n) + " points past the last corner (the mesh has " +
+                           std::to_string(m.positions.size()) + ")");
+        m.indices[i] = static_cast<std::uint32_t>(n);
+    }
+    return m;
+}
+
+nlohmann::json TriangleMesh::toJson() const {
+    nlohmann::json p = nlohmann::json::array();
+    for (const Vec3& v : positions) {
+        p.push_back(v.x);
+        p.push_back(v.y);
+        p.push_back(v.z);
+    }
+    return {{"positions", std::move(p)}, {"indices", indices}};
+}
+
+std::shared_ptr<TriangleMesh> TriangleMesh::load(const std::filesystem::path& file, std::string& error,
+                                                 const std::string& displayPath) {
+    try {
+        JsonDoc doc = JsonDoc::load(file.string(), displayPath.empty() ? file.string() : displayPath);
+        return std::make_shared<TriangleMesh>(fromJson(doc));
+    } catch (const FileError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+void registerTriangleMeshAssets() {
+    Assets::instance().setLoader<TriangleMesh>([](const std::filesystem::path& file, std::string& error) {
+        return TriangleMesh::load(file, error, displayName(file));
+    });
+}
+
+}  // namespace cr

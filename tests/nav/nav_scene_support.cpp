@@ -1,0 +1,81 @@
+#include "tests/nav/nav_scene_support.h"
+
+#include "engine/assets/assets.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/core/log.h"
+#include "engine/nav/register_nav.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace cr::navscene {
+
+std::string dataDir() { return CR_NAV_TEST_DATA; }
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("cr-nav-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+int TempDir::fileCount() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) n += e.is_regular_file() ? 1 : 0;
+    return n;
+}
+
+NavScene::NavScene() {
+    installLog(true);
+    registerNavigationTypes();
+    Assets::instance().setRoots({dataDir()});
+    Assets::instance().clearCache();
+    world.addSystem(&nav);
+}
+
+std::string NavScene::load(const std::string& assetPath) { return world.scenes().loadNowFile(assetPath); }
+
+SceneObject& NavScene::object(const std::string& path) {
+    SceneObject* o = world.findByPath(path);
+    if (!o) {
+        ADD_FAILURE() << "no object " << path;
+        throw std::runtime_error("no object " + path);
+    }
+    return *o;
+}
+
+NavAgent& NavScene::agent(const std::string& path) {
+    auto* a = object(path).getComponent<NavAgent>();
+    if (!a) {
+        ADD_FAILURE() << "no NavAgent on " << path;
+        throw std::runtime_error("no NavAgent on " + path);
+    }
+    return *a;
+}
+
+void NavScene::tick(int frames) {
+    for (int i = 0; i < frames; ++i) world.tick(kFrame);
+}
+
+int NavScene::tickUntil(const std::function<bool()>& done, int maxFrames, const std::function<void()>& each) {
+    for (int f = 1; f <= maxFrames; ++f) {
+        world.tick(kFrame);
+        if (each) each();
+        if (done()) return f;
+    }
+    return -1;
+}
+
+float planar(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace cr::navscene

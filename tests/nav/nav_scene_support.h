@@ -1,0 +1,57 @@
+#pragma once
+// Shared by the navigation component tests: a world with its navigation system, scenes loaded from
+// tests/nav/data, frame stepping, and scratch directories for the navmesh cache.
+#include "engine/core/world.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation_system.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace cr::navscene {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+/// tests/nav/data, the asset root of these tests.
+std::string dataDir();
+
+/// A fresh directory under the system temp dir, removed on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    /// Regular files in it.
+    int fileCount() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A world with a NavigationSystem; navigation types registered and assets rooted at dataDir().
+/// The system goes before the world, as when the app shuts down.
+struct NavScene {
+    World world;
+    NavigationSystem nav;
+
+    NavScene();
+    /// Loads a scene file at once (asset path, "scenes/yard.json"); the error text, empty on success.
+    std::string load(const std::string& assetPath);
+    /// The agent on the object at `path`; fails the test (throws) when there is none.
+    NavAgent& agent(const std::string& path);
+    SceneObject& object(const std::string& path);
+    Vec3 position(const std::string& path) { return object(path).transform().position(); }
+    /// Runs `frames` frames of kFrame real seconds.
+    void tick(int frames = 1);
+    /// Runs frames until `done` holds (checked after each frame, after `each`); the frames run, or
+    /// -1 when `maxFrames` pass first.
+    int tickUntil(const std::function<bool()>& done, int maxFrames, const std::function<void()>& each = {});
+};
+
+/// Ground-plane distance, world units.
+float planar(const Vec3& a, const Vec3& b);
+
+}  // namespace cr::navscene

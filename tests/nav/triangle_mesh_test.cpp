@@ -1,0 +1,164 @@
+// The shared triangle mesh: builders keep the winding, files read exactly, and every mistake in a
+// file is reported where it stands.
+#include "engine/assets/assets.h"
+#include "engine/assets/triangle_mesh.h"
+#include "tests/nav/nav_scene_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace cr {
+
+namespace {
+
+Vec3 centroid(const TriangleMesh& m, std::size_t t) { return (m.corner(t, 0) + m.corner(t, 1) + m.corner(t, 2)) / 3.0f; }
+
+// Every face of a closed convex mesh around the origin points away from it.
+void expectOutward(const TriangleMesh& m, const Vec3& centre) {
+    for (std::size_t t = 0; t < m.triangleCount(); ++t)
+        EXPECT_GT(glm::dot(m.faceNormal(t), centroid(m, t) - centre), 0) << "triangle " << t;
+}
+
+}  // namespace
+
+TEST(TriangleMesh, PlaneIsAGridFacingUp) {
+    TriangleMesh m = TriangleMesh::plane({4, 2}, 2, 1);
+    EXPECT_EQ(m.vertexCount(), 6u);
+    EXPECT_EQ(m.triangleCount(), 4u);
+    EXPECT_EQ(m.validate(), "");
+    for (std::size_t t = 0; t < m.triangleCount(); ++t) EXPECT_EQ(m.faceNormal(t), Vec3(0, 1, 0));
+    Vec3 lo, hi;
+    m.bounds(lo, hi);
+    EXPECT_EQ(lo, Vec3(-2, 0, -1));
+    EXPECT_EQ(hi, Vec3(2, 0, 1));
+    EXPECT_EQ(m.positions[1], Vec3(0, 0, -1));
+    // Fewer than one cell is one cell.
+    EXPECT_EQ(TriangleMesh::plane({1, 1}, 0, -3).triangleCount(), 2u);
+}
+
+TEST(TriangleMesh, BoxIsClosedAndFacesOutward) {
+    TriangleMesh m = TriangleMesh::box({2, 4, 6});
+    EXPECT_EQ(m.vertexCount(), 8u);
+    EXPECT_EQ(m.triangleCount(), 12u);
+    EXPECT_EQ(m.validate(), "");
+    Vec3 lo, hi;
+    m.bounds(lo, hi);
+    EXPECT_EQ(lo, Vec3(-1, -2, -3));
+    EXPECT_EQ(hi, Vec3(1, 2, 3));
+    expectOutward(m, Vec3(0));
+    // Two triangles look each way along each axis.
+    int up = 0, down = 0;
+    for (std::size_t t = 0; t < m.triangleCount(); ++t) {
+        up += m.faceNormal(t) == Vec3(0, 1, 0);
+        down += m.faceNormal(t) == Vec3(0, -1, 0);
+    }
+    EXPECT_EQ(up, 2);
+    EXPECT_EQ(down, 2);
+}
+
+TEST(TriangleMesh, HeightfieldSamplesTheFunctionAtEveryCorner) {
+    TriangleMesh m = TriangleMesh::heightfield({8, 4}, 4, 2, [](float x, float z) { return 0.5f * x + z * z; });
+    EXPECT_EQ(m.vertexCount(), 15u);
+    EXPECT_EQ(m.triangleCount(), 16u);
+    for (const Vec3& p : m.positions) EXPECT_FLOAT_EQ(p.y, 0.5f * p.x + p.z * p.z);
+    for (std::size_t t = 0; t < m.triangleCount(); ++t) EXPECT_GT(m.faceNormal(t).y, 0) << "triangle " << t;
+}
+
+TEST(TriangleMesh, TransformedMovesCornersAndAMirrorKeepsFacesOutside) {
+    const TriangleMesh box = TriangleMesh::box({2, 2, 2});
+    const Mat4 move = trs({10, 0, 0}, angleAxis(90, kUp), {1, 1, 3});
+    TriangleMesh moved = box.transformed(move);
+    expectOutward(moved, {10, 0, 0});
+    // +Z of the box (scaled 3) turns to +X.
+    EXPECT_NEAR(moved.positions[4].x, 10 + 3, 1e-5);
+    TriangleMesh mirrored = box.transformed(trs({0, 0, 0}, Quat(1, 0, 0, 0), {-1, 1, 1}));
+    expectOutward(mirrored, Vec3(0));
+    EXPECT_NE(mirrored.indices, box.indices);
+}
+
+TEST(TriangleMesh, AppendOffsetsTheIndices) {
+    TriangleMesh a = TriangleMesh::plane({1, 1});
+    a.append(TriangleMesh::plane({1, 1}));
+    EXPECT_EQ(a.vertexCount(), 8u);
+    EXPECT_EQ(a.triangleCount(), 4u);
+    EXPECT_EQ(a.indices[6], 4u + TriangleMesh::plane({1, 1}).indices[0]);
+    EXPECT_EQ(a.validate(), "");
+}
+
+TEST(TriangleMesh, ValidateNamesWhatIsWrong) {
+    TriangleMesh m;
+    EXPECT_EQ(m.validate(), "a mesh needs at least one triangle");
+    m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    m.indices = {0, 1};
+    EXPECT_EQ(m.validate(), "a mesh needs three indices per triangle (it has 2)");
+    m.indices = {0, 1, 3};
+    EXPECT_EQ(m.validate(), "index 3 at 2 points past the last corner (the mesh has 3)");
+    m.indices = {0, 1, 2};
+    m.positions[1].y = std::nanf("");
+    EXPECT_EQ(m.validate(), "corner 1 is not a finite position");
+}
+
+TEST(TriangleMesh, FileReadsExactlyAndWritesBack) {
+    const std::string text = R"({"positions": [0, 0, 0, 1.5, 0, 0, 0, 0, 2], "indices": [0, 2, 1]})";
+    TriangleMesh m = TriangleMesh::fromJson(JsonDoc::parse(text, "tri.mesh.json"));
+    ASSERT_EQ(m.vertexCount(), 3u);
+    EXPECT_EQ(m.positions[1], Vec3(1.5f, 0, 0));
+    EXPECT_EQ(m.positions[2], Vec3(0, 0, 2));
+    EXPECT_EQ(m.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_EQ(m.faceNormal(0), Vec3(0, 1, 0));
+    TriangleMesh back = TriangleMesh::fromJson(JsonDoc::parse(m.toJson().dump(), "back.mesh.json"));
+    EXPECT_EQ(back.positions, m.positions);
+    EXPECT_EQ(back.indices, m.indices);
+}
+
+TEST(TriangleMesh, FileErrorsNameTheLineAndColumn) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"{\"positions\": [0, 0, 0, 1, 0],\n \"indices\": [0, 0, 0]}",
+         "m.json:1:15: positions holds 5 numbers; it needs x, y, z for each corner"},
+        {"{\"positions\": [0, 0, 0,\n  1, \"up\", 0, 0, 0, 1], \"indices\": [0, 1, 2]}",
+         "m.json:2:6: expected a number, found a string"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": [0, 1, 3]}",
+         "m.json:2:20: index 3 points past the last corner (the mesh has 3)"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": [0, -1, 2]}",
+         "m.json:2:17: index -1 is negative"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": [0, 1.5, 2]}",
+         "m.json:2:17: expected a whole number, found 1.5"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": [0, 1, 2, 0]}",
+         "m.json:2:13: indices holds 4 numbers; it needs three for each triangle"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": []}",
+         "m.json:2:13: a mesh needs at least one triangle"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1]}", "m.json:1:1: missing \"indices\""},
+        {"{\"positions\": [], \"indices\": [0, 1, 2],\n \"normals\": []}",
+         "m.json:2:2: unknown key \"normals\" in a mesh file (it has \"positions\" and \"indices\")"},
+        {"[1, 2, 3]", "m.json:1:1: expected an object, found an array"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1e39], \"indices\": [0, 1, 2]}",
+         "m.json:1:40: a position must be a finite number of world units"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TriangleMesh::fromJson(JsonDoc::parse(c.text, "m.json"));
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error) << c.text;
+        }
+    }
+}
+
+TEST(TriangleMesh, AssetsLoadMeshFilesAndNameBrokenOnesByTheirAssetPath) {
+    registerTriangleMeshAssets();
+    Assets::instance().setRoots({navscene::dataDir()});
+    Assets::instance().clearCache();
+    std::string error;
+    auto deck = Assets::instance().load<TriangleMesh>("meshes/deck.mesh.json", error);
+    ASSERT_TRUE(deck) << error;
+    EXPECT_EQ(deck->triangleCount(), 2u);
+    EXPECT_EQ(deck->positions[3], Vec3(5, 2, 5));
+    // Shared: the second load is the same object.
+    EXPECT_EQ(Assets::instance().load<TriangleMesh>("meshes/deck.mesh.json", error), deck);
+    EXPECT_FALSE(Assets::instance().load<TriangleMesh>("meshes/broken.mesh.json", error));
+    EXPECT_EQ(error, "meshes/broken.mesh.json:3:21: index 7 points past the last corner (the mesh has 3)");
+}
+
+}  // namespace cr
