@@ -1,0 +1,130 @@
+#pragma once
+// The world's physics: keeps the physics world in step with the scene's bodies and colliders and
+// runs it in the frame's physics steps (step 4 of the frame).
+//
+// One system serves one world: `world.addSystem(&physics)`, best before a scene loads (components
+// that went live earlier join at the first step or query). Each step:
+//   1. Bodies and colliders whose transform was moved by hand since the system last wrote it are
+//      placed there, as a move (triggers on the way report) or, for a marked warp, a re-parented
+//      object or a jump longer than teleportDistance(), as a teleport. Kinematic bodies follow
+//      their transforms this way; movePosition / moveRotation calls are applied.
+//   2. The physics world advances by the step.
+//   3. Dynamic bodies write their poses back into their transforms.
+//   4. Trigger entries and exits are handed to the running behaviours of both objects (and of a
+//      body's object when the collider sits on a child of it), through World::dispatchTrigger.
+// Queries (Physics::raycast and the rest) place hand-moved things first too, so a ray sees a
+// transform where it was just put.
+#include "engine/core/system.h"
+#include "engine/math/math.h"
+#include "engine/physics/backend/physics_world.h"
+#include "engine/physics/placement.h"
+#include "engine/physics/trigger_pairs.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace cr {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+class SceneObject;
+class World;
+
+class PhysicsSystem final : public System {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    /// The physics system added to `world`, or null.
+    static PhysicsSystem* of(const World& world);
+
+    void physicsStep(World& world, float dt) override;
+
+    /// World units/second², (0, -9.81, 0) by default.
+    void setGravity(const Vec3& g) { backend_.setGravity(g); }
+    Vec3 gravity() const { return backend_.gravity(); }
+    /// A hand move longer than this between two steps is a teleport (world units).
+    float teleportDistance() const { return teleportDistance_; }
+    void setTeleportDistance(float d) { teleportDistance_ = d; }
+
+    /// Brings the physics world up to date with the scene now: components of `world` that went
+    /// live before the system was added join, and everything moved by hand is placed.
+    void syncTransforms(World& world);
+    /// Marks every body and character controller on `obj` and below: their next placement from
+    /// the transform is a teleport.
+    void markTeleport(SceneObject& obj);
+
+    /// Stops (or restores) contacts and trigger reports between two colliders for as long as both
+    /// exist, also while either is out of the world for a time.
+    void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool isIgnoring(const Collider& a, const Collider& b) const;
+
+    /// Outlines of every collider in the world (world units, RGBA colour by kind).
+    std::vector<phys::DebugLine> debugLines() const { return backend_.debugLines(); }
+
+    /// Bodies and colliders in the physics world now.
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    /// Trigger pairs that touch now.
+    std::size_t touchingPairs() const { return pairs_.size(); }
+
+    /// The physics world itself (queries, tests).
+    phys::PhysicsWorld& backend() { return backend_; }
+    const phys::PhysicsWorld& backend() const { return backend_; }
+    /// The collider behind a physics world user value (hits, events), or null.
+    static Collider* colliderOf(std::uint64_t userData);
+
+    /// Every system alive now (a new layer table reaches them all).
+    static const std::vector<PhysicsSystem*>& all();
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class CharacterController;
+
+    void bind(World& world);
+    void adopt(World& world);
+
+    void joinBody(Rigidbody& rb);
+    /// `notify`: exits are handed out and colliders left behind join again elsewhere; off only
+    /// while the world is being torn down.
+    void leaveBody(Rigidbody& rb, bool notify);
+    void joinCollider(Collider& c);
+    void joinController(CharacterController& cc);
+    void leaveCollider(Collider& c, bool notify);
+    /// Takes the collider out of the physics world and returns the trigger pairs it ended.
+    std::vector<TriggerPairs::Pair> detachCollider(Collider& c, bool removeFromBackend);
+    void rehome(Collider& c);
+    void reshape(Collider& c);
+    void retrigger(Collider& c);
+    void reapplyIgnores(Collider& c);
+
+    void syncBody(Rigidbody& rb);
+    void syncCollider(Collider& c, std::vector<Collider*>& rehomeList);
+    void syncController(CharacterController& cc);
+    void writeBack();
+    void handleEvents(const std::vector<phys::TriggerEvent>& events);
+    void deliver(const TriggerPairs::Pair& pair, bool entry);
+
+    /// The body a collider belongs to by the hierarchy: the nearest Rigidbody on its object or
+    /// above that is in the world or wants to be.
+    static Rigidbody* findBody(const Collider& c);
+
+    phys::PhysicsWorld backend_;
+    World* world_ = nullptr;
+    bool adopted_ = false;
+    float teleportDistance_ = kDefaultTeleportDistance;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    TriggerPairs pairs_;
+    struct Ignore {
+        Ref<Collider> a;
+        Ref<Collider> b;
+    };
+    std::vector<Ignore> ignores_;
+};
+
+}  // namespace cr

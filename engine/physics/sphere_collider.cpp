@@ -1,0 +1,14 @@
+#include "engine/physics/sphere_collider.h"
+
+#include "engine/physics/collider_shape.h"
+
+namespace cr {
+
+void SphereCollider::setRadius(float r) {
+    radius_ = r;
+    shapeChanged();
+}
+
+phys::Shape SphereCollider::makeShape(const Vec3& scale) const { return scaledSphere(radius_, center_, scale); }
+
+}  // namespace cr
