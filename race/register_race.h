@@ -1,0 +1,5 @@
+#pragma once
+namespace race {
+/// Registers the race screen's behaviours with the type registry.
+void registerRaceTypes();
+}  // namespace race
