@@ -1,0 +1,14 @@
+#pragma once
+// Lets the screen's buttons open and close a panel directly: put it on the panel and point the
+// buttons' click events at Open or Close. It works while the panel is closed (inactive).
+#include "engine/core/component.h"
+
+namespace cr {
+
+class PanelSwitch : public Behaviour {
+public:
+    void Open();
+    void Close();
+};
+
+}  // namespace cr

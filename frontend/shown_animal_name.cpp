@@ -1,0 +1,17 @@
+#include "frontend/shown_animal_name.h"
+
+#include "engine/core/scene_object.h"
+
+namespace cr {
+
+void ShownAnimalName::onFrame() {
+    std::string name;
+    for (std::size_t i = 0; i < animals.size(); ++i) {
+        if (!animals[i] || !animals[i]->activeSelf()) continue;
+        if (roster && i < roster->names.size()) name = roster->names[i];
+        break;
+    }
+    label->text = name;
+}
+
+}  // namespace cr
