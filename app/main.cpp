@@ -1,7 +1,9 @@
 // critter-rally: the game, and its headless runner for tests, benchmarks and CI.
 #include "app/runner.h"
+#include "engine/audio/audio_device.h"
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <iostream>
 
@@ -48,5 +50,8 @@ int main(int argc, char** argv) {
             return cr::kExitFileError;
         }
     }
-    return cr::runGame(o);
+    int code = cr::runGame(o);
+    cr::AudioDevice::instance().close();
+    SDL_Quit();
+    return code;
 }

@@ -3,17 +3,28 @@
 #include "app/input_script.h"
 #include "app/register_types.h"
 #include "app/report.h"
+#include "app/screenshots.h"
+#include "engine/anim/animation_system.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/bindings.h"
+#include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/open_url.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/steady_clock.h"
+#include "engine/platform/window_events.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +71,13 @@ bool writeReport(World& world, const RunOptions& o, double realSeconds, const st
     return true;
 }
 
+/// The named buttons and axes: assets/input.json, or the built-in set when there is none.
+InputBindings loadBindings() {
+    auto file = Assets::instance().resolve("input.json");
+    if (file.empty()) return InputBindings::defaults();
+    return InputBindings::parse(JsonDoc::load(file.string(), "input.json"));
+}
+
 }  // namespace
 
 int runGame(const RunOptions& o) {
@@ -77,35 +95,88 @@ int runGame(const RunOptions& o) {
         probes.push_back(p);
     }
 
-    std::optional<InputScript> script;
-    if (!o.inputFile.empty()) {
-        try {
-            script = InputScript::load(o.inputFile);
-        } catch (const FileError& e) {
-            spdlog::error("{}", e.what());
-            return kExitFileError;
-        }
-    }
-
-    if (!o.headless) {
-        // The windowed game needs the renderer, which plugs in here once it exists.
-        spdlog::warn("the windowed game is not built yet; run with --headless");
-        return kExitOk;
-    }
-    if (!o.screenshots.empty()) {
-        spdlog::error("--screenshot needs the renderer, which is not built yet");
+    Screenshots shots(o.screenshots);
+    if (std::string err = shots.validate(); !err.empty()) {
+        spdlog::error("{}", err);
         return kExitFileError;
     }
 
-    // Headless runs never touch the sound card; a machine without one plays silently.
+    std::optional<InputScript> script;
+    InputBindings bindings;
+    try {
+        if (!o.inputFile.empty()) script = InputScript::load(o.inputFile);
+        bindings = loadBindings();
+    } catch (const FileError& e) {
+        spdlog::error("{}", e.what());
+        return kExitFileError;
+    }
+
+    // A headless run draws only for screenshots, and then offscreen with no display server; without
+    // screenshots it never touches a GPU, a sound card or a browser.
+    const bool draws = !o.headless || !shots.empty();
+    if (o.headless) {
+        setUrlOpener([](const std::string& url) {
+            spdlog::info("headless: not opening \"{}\"", url);
+            return true;
+        });
+    }
     AudioDevice::instance().open(!o.headless);
-    std::unique_ptr<Settings> settings = Settings::open(dataDirFor(o));
+    const std::filesystem::path dataDir = dataDirFor(o);
+    std::unique_ptr<Settings> settings = Settings::open(dataDir);
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    if (draws) {
+        WindowDesc desc;
+        desc.width = 1280;
+        desc.height = 720;
+        desc.resizable = !o.headless;
+        desc.hidden = o.headless;
+        desc.offscreenDriver = o.headless;
+        desc.vsync = !o.headless;
+        try {
+            window = std::make_unique<Window>(desc);
+            renderer = std::make_unique<Renderer>();
+        } catch (const std::exception& e) {
+            spdlog::critical("cannot draw the game: {}", e.what());
+            return kExitEngineError;
+        }
+    }
+    std::unique_ptr<RenderSystem> render = renderer ? std::make_unique<RenderSystem>(*renderer, *window)
+                                                    : std::make_unique<RenderSystem>();
+    render->setFrameDrawnHook([&](World& w) {
+        shots.frameDrawn(static_cast<long>(w.time().frameCount), [&](const std::string& path) {
+            bool ok = window->saveScreenshot(path);
+            if (ok) spdlog::info("screenshot of frame {} written to '{}'", w.time().frameCount, path);
+            return ok;
+        });
+    });
+    DebugDraw debugLines;
+    PhysicsSystem physics;
+    NavigationSystem navigation;
+    navigation.setCacheDirectory(dataDir / "navmesh-cache");
+    AnimationSystem animation;
+    std::unique_ptr<WindowEvents> events;
+    if (!o.headless) events = std::make_unique<WindowEvents>(*window, bindings);
+
+    // Declared after everything it uses, so it goes first.
     World world;
     world.setSettings(settings.get());
     world.flags().headless = o.headless;
     world.flags().autopilot = o.autopilot;
     if (o.seed) world.random().seed(*o.seed);
+    // The systems in frame order: devices, then scripted input over them, then the overlay
+    // switch; physics, navigation and animation at their steps; the render system draws the
+    // cameras. The UI system (engine/ui) and the GUI system (engine/gui) join after it, in that
+    // order, so they paint over the 3D view, and the frame is shown after the GUI pass;
+    // events->onResize gives them the window size and events->onTextInput the typed text.
+    if (events) world.addSystem(events.get());
     if (script) world.addSystem(&*script);
+    world.addSystem(&debugLines);
+    world.addSystem(&physics);
+    world.addSystem(&navigation);
+    world.addSystem(&animation);
+    world.addSystem(render.get());
 
     try {
         world.scenes().loadBuildList("build.json");
@@ -118,25 +189,38 @@ int runGame(const RunOptions& o) {
         return kExitFileError;
     }
 
-    const double dt = o.dt.value_or(1.0 / 60.0);
+    // Windowed, the frame time is the real time between frames unless --dt fixes it.
+    const bool realTime = !o.headless && !o.dt;
+    const double fixedDt = o.dt.value_or(1.0 / 60.0);
     // A headless run with no limit stops after ten minutes of simulated time, so a stuck run in CI
-    // ends on its own.
-    const long frameLimit = o.frames.value_or(o.seconds ? -1 : static_cast<long>(600.0 / dt));
-    auto start = std::chrono::steady_clock::now();
-    auto realSeconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    // ends on its own; the windowed game runs until it is closed.
+    const long frameLimit = o.frames.value_or(o.seconds || !o.headless ? -1 : static_cast<long>(600.0 / fixedDt));
+    SteadyClock clock;
+    double last = clock.now();
     try {
         while (!world.quitRequested()) {
             if (frameLimit >= 0 && static_cast<long>(world.time().frameCount) >= frameLimit) break;
             if (o.seconds && world.time().unscaledTime + 1e-9 >= *o.seconds) break;
+            double dt = fixedDt;
+            if (realTime) {
+                double now = clock.now();
+                dt = world.time().frameCount == 0 ? fixedDt : now - last;
+                last = now;
+            }
             world.tick(dt);
         }
     } catch (const std::exception& e) {
         spdlog::critical("engine error: {}", e.what());
-        writeReport(world, o, realSeconds(), probes);
+        writeReport(world, o, clock.now(), probes);
         return kExitEngineError;
     }
-    if (!writeReport(world, o, realSeconds(), probes)) return kExitFileError;
-    return kExitOk;
+    bool ok = true;
+    for (const std::string& m : shots.missing(static_cast<long>(world.time().frameCount))) {
+        spdlog::error("{}", m);
+        ok = false;
+    }
+    if (!writeReport(world, o, clock.now(), probes)) return kExitFileError;
+    return ok ? kExitOk : kExitFileError;
 }
 
 }  // namespace cr

@@ -21,6 +21,9 @@ struct DrawItem {
     std::uint64_t userId = 0;
     /// 0..31; a camera draws it when bit (1 << layer) of its culling mask is set.
     int layer = 0;
+    /// Transparent items draw in increasing order of this (sprites' sorting order), and back to
+    /// front among equals. Opaque items ignore it.
+    int sortOrder = 0;
 };
 
 /// Counts for the last drawScene calls of a frame (added over all cameras).

@@ -120,8 +120,10 @@ void buildTransparentBatches(const std::vector<DrawItem>& items, std::vector<std
         itemSphere(items[i], c, r);
         depth[i] = glm::dot(c - camPos, camForward);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (items[a].sortOrder != items[b].sortOrder) return items[a].sortOrder < items[b].sortOrder;
+        return depth[a] > depth[b];
+    });
     appendRuns(items, order, true, out);
 }
 

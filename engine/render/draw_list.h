@@ -53,8 +53,8 @@ void buildOpaqueBatches(const std::vector<DrawItem>& items, const std::vector<st
 /// Appends batches grouped by mesh and sidedness alone, for depth-only passes.
 void buildShadowBatches(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& indices,
                         DrawList& out);
-/// Orders `indices` farthest first along the camera's forward axis (by sphere centre), then appends
-/// one batch per run of neighbours that share mesh and material.
+/// Orders `indices` by sort order, then farthest first along the camera's forward axis (by sphere
+/// centre), then appends one batch per run of neighbours that share mesh and material.
 void buildTransparentBatches(const std::vector<DrawItem>& items, std::vector<std::uint32_t> indices,
                              const glm::vec3& cameraPosition, const glm::vec3& cameraForward,
                              DrawList& out);

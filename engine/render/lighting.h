@@ -31,6 +31,9 @@ struct LightingDesc {
     float fogStart = 45.0f;
     float fogEnd = 260.0f;
     float fogMax = 0.85f;
+    /// Fog colour (RGB 0..1) and, in A, how much of it replaces the sky colour (0..1). The
+    /// default A of 0 keeps the fog the colour of the sky behind each thing.
+    glm::vec4 fogColour{0.80f, 0.90f, 0.97f, 0.0f};
 
     /// Sun shadows: a shadow map covering `shadowDistance` world units in front of the camera,
     /// `shadowMapSize` texels square, with soft (filtered) edges. `shadowStrength` 0..1 is how much

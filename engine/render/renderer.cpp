@@ -173,6 +173,7 @@ void Renderer::drawBatches(const DrawList& list, std::size_t from, std::size_t t
                 p.set("u_fog", glm::vec3(L.fogStart, std::max(L.fogEnd, L.fogStart + 1e-3f), L.fogMax));
                 p.set("u_skyHorizon", L.skyHorizon);
                 p.set("u_skyZenith", L.skyZenith);
+                p.set("u_fogColour", glm::vec4(glm::vec3(L.fogColour), std::clamp(L.fogColour.w, 0.0f, 1.0f)));
                 float mapSize = shadowMap_ ? static_cast<float>(shadowMap_->size()) : 1.0f;
                 p.set("u_shadowParams", glm::vec3(1.0f / mapSize, std::clamp(L.shadowStrength, 0.0f, 1.0f),
                                                   L.shadowDistance * 0.8f));

@@ -66,6 +66,7 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_cameraPos;
 uniform vec3 u_facingEye;     // the camera, or far behind it for a parallel view
 uniform vec3 u_fog;          // start, end, max
+uniform vec4 u_fogColour;    // rgb, and how much it replaces the sky colour (0: the sky's own)
 uniform vec3 u_shadowParams; // texel (0..1 units), strength, fade start distance
 uniform float u_shadowDistance;
 in vec3 v_worldPos;
@@ -124,7 +125,8 @@ void main() {
 #endif
 #ifdef FOG
     float f = smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z;
-    colour = mix(colour, skyColour(toFrag / max(dist, 1e-4)), f);
+    vec3 air = mix(skyColour(toFrag / max(dist, 1e-4)), u_fogColour.rgb, u_fogColour.a);
+    colour = mix(colour, air, f);
 #endif
     o_colour = vec4(colour, base.a);
 }

@@ -1,0 +1,12 @@
+#include "engine/render/lens_flare_component.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/render_system.h"
+
+namespace cr {
+
+void LensFlare::onLiveStateChanged() {
+    if (alive() && object().isLive()) joinRenderSystem(*this, joinedTo_);
+}
+
+}  // namespace cr

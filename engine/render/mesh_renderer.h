@@ -1,0 +1,44 @@
+#pragma once
+// Draws one built-in shape (cube, sphere, capsule, cylinder, cone, plane, quad), or the triangles
+// of a mesh file, with the object's transform, in one flat colour or a picture tinted by it. Renderers of the same shape and look
+// share a mesh and a material, so the renderer draws them together in one instanced call.
+#include "engine/assets/assets.h"
+#include "engine/assets/triangle_mesh.h"
+#include "engine/math/math.h"
+#include "engine/render/gpu_resources.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/renderer_component.h"
+#include "engine/render/sprite_asset.h"
+
+namespace cr {
+
+class MeshRenderer : public RendererComponent {
+public:
+    PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    /// A mesh file (`*.mesh.json`, world units in the object's space) drawn instead of `mesh`,
+    /// flat-shaded; a texture on it is laid by x and z (one repeat per world unit).
+    AssetRef<TriangleMesh> meshFile;
+    /// RGBA; multiplies the texture. Alpha counts only for transparent renderers.
+    Colour colour;
+    /// Optional picture wrapped over the shape.
+    AssetRef<Sprite> texture;
+    /// How many times the texture repeats across the shape (tiling ground).
+    float textureTiling = 1.0f;
+    /// Sun, ambient and shadows; unlit shows the colour as it is.
+    bool lit = true;
+    /// Alpha-blended and drawn after the opaque things; never casts a shadow.
+    bool transparent = false;
+    bool castsShadow = true;
+    bool receivesShadows = true;
+
+protected:
+    void collect(RenderQueue& queue) override;
+
+private:
+    MaterialSlot material_;
+    // Bounds of the mesh file, kept for the file they were taken from.
+    const TriangleMesh* boundsOf_ = nullptr;
+    Bounds fileBounds_;
+};
+
+}  // namespace cr

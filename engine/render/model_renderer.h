@@ -1,0 +1,56 @@
+#pragma once
+// Draws a model file (docs/model-files.md) as a tree of part objects. When its object goes live
+// (or its model is set while live) it makes one child scene object per part, named after the part
+// and nested as the part paths are ("body/leg_fl" is the child leg_fl of the child body), each with
+// the part's rest pose as its local pose. Every part then draws with its own transform's world
+// matrix, so anything that moves those objects (an animation clip targeting "body/leg_fl", a
+// behaviour turning the head) moves the drawn part. A deactivated part object hides its subtree.
+#include "engine/assets/assets.h"
+#include "engine/core/ref.h"
+#include "engine/render/gpu_resources.h"
+#include "engine/render/model_asset.h"
+#include "engine/render/renderer_component.h"
+
+#include <string_view>
+#include <vector>
+
+namespace cr {
+
+class Transform;
+
+class ModelRenderer : public RendererComponent {
+public:
+    /// The parts cast sun shadows (each part's own castsShadow still counts).
+    bool castsShadow = true;
+    /// A soft dark disc on the ground under the object: at the object's origin (a model stands on
+    /// its origin), as wide as the model's footprint unless `blobShadowSize` says otherwise.
+    bool castsBlobShadow = false;
+    /// Diameter of the blob shadow, world units; 0 takes it from the model's footprint.
+    float blobShadowSize = 0.0f;
+    /// 0..1.
+    float blobShadowOpacity = 0.45f;
+
+    AssetRef<ModelAsset> model() const { return model_; }
+    /// Sets the model; on a live object the old part objects go at once and the new ones are made.
+    void setModel(const AssetRef<ModelAsset>& model);
+
+    /// The part objects' transforms in model order (none where a part object was destroyed since).
+    const std::vector<Ref<Transform>>& parts() const { return parts_; }
+    /// The part object at a part path ("body/head"), or nullptr.
+    Transform* part(std::string_view path) const;
+
+protected:
+    void collect(RenderQueue& queue) override;
+    void onLiveStateChanged() override;
+
+private:
+    void buildParts();
+    void removeParts();
+
+    AssetRef<ModelAsset> model_;
+    std::vector<Ref<Transform>> parts_;
+    bool built_ = false;
+    MaterialSlot blobMaterial_;
+};
+
+}  // namespace cr

@@ -1,0 +1,57 @@
+#pragma once
+// What render components hand the render system each frame: world matrices with local bounds for
+// culling and visibility, and, when the frame is drawn, the GPU mesh and material.
+#include "engine/render/mesh_data.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace cr {
+
+class GpuResources;
+class Mesh;
+struct Material;
+
+struct RenderItem {
+    /// Local-to-world matrix (world units).
+    glm::mat4 world{1.0f};
+    /// Bounds of the mesh in its own space; must outlive the frame.
+    const Bounds* bounds = nullptr;
+    /// Only when the frame is drawn; both must outlive the frame.
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    /// 0..31, tested against each camera's culling mask.
+    int layer = 0;
+    bool castsShadow = true;
+    /// Transparent items draw in increasing sort order.
+    int sortOrder = 0;
+};
+
+class RenderQueue {
+public:
+    /// The GPU side when this frame is drawn; null in a run without a GPU, where only the world
+    /// matrix, bounds and layer of each item matter (culling and visibility).
+    GpuResources* gpu() const { return gpu_; }
+    void add(const RenderItem& item) { items_.push_back({item, owner_}); }
+
+    // --- the render system's side ------------------------------------------------------------
+    struct Entry {
+        RenderItem item;
+        std::uint32_t owner;
+    };
+    void begin(GpuResources* gpu) {
+        gpu_ = gpu;
+        items_.clear();
+    }
+    void setOwner(std::uint32_t owner) { owner_ = owner; }
+    const std::vector<Entry>& entries() const { return items_; }
+
+private:
+    GpuResources* gpu_ = nullptr;
+    std::uint32_t owner_ = 0;
+    std::vector<Entry> items_;
+};
+
+}  // namespace cr

@@ -1,0 +1,218 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl.h"
+#include "engine/render/gpu_resources.h"
+#include "engine/render/lens_flare_component.h"
+#include "engine/render/line_batch.h"
+#include "engine/render/renderer.h"
+#include "engine/render/renderer_component.h"
+#include "engine/render/window.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace cr {
+
+namespace {
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> n{0};
+    return ++n;
+}
+}  // namespace
+
+struct RenderSystem::View {
+    Camera* camera = nullptr;
+    CameraDesc desc;
+    Frustum frustum;
+    glm::mat4 clipFromWorld{1};
+};
+
+RenderSystem::RenderSystem() : serial_(nextSerial()) {}
+
+RenderSystem::RenderSystem(Renderer& renderer, Window& window)
+    : renderer_(&renderer), window_(&window), gpu_(std::make_unique<GpuResources>(renderer)),
+      lines_(std::make_unique<LineBatch>()), serial_(nextSerial()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+glm::ivec2 RenderSystem::frameSize() const {
+    if (window_) {
+        glm::ivec2 s = window_->drawableSize();
+        return {std::max(s.x, 1), std::max(s.y, 1)};
+    }
+    return {std::max(frameSize_.x, 1), std::max(frameSize_.y, 1)};
+}
+
+LightingDesc& RenderSystem::lighting(const World& world) {
+    if (lightingScene_ != world.currentScene().id) {
+        lighting_ = LightingDesc{};
+        lightingScene_ = world.currentScene().id;
+    }
+    return lighting_;
+}
+
+void RenderSystem::setSceneLighting(const World& world, const LightingDesc& l) {
+    lighting_ = l;
+    lightingScene_ = world.currentScene().id;
+}
+
+void RenderSystem::join(Component& c, std::uint64_t& joinedTo) {
+    if (joinedTo == serial_) return;
+    joinedTo = serial_;
+    if (auto* r = dynamic_cast<RendererComponent*>(&c)) renderers_.emplace_back(r);
+    else if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.emplace_back(cam);
+    else if (auto* f = dynamic_cast<LensFlare*>(&c)) flares_.emplace_back(f);
+}
+
+void joinRenderSystem(Component& c, std::uint64_t& joinedTo) {
+    if (auto* rs = c.world().system<RenderSystem>()) rs->join(c, joinedTo);
+}
+
+void RenderSystem::scan(World& world) {
+    // Components that went live before this system joined the world.
+    scanned_ = true;
+    for (auto* r : world.findComponents<RendererComponent>(true)) join(*r, r->joinedTo_);
+    for (auto* c : world.findComponents<Camera>(true)) join(*c, c->joinedTo_);
+    for (auto* f : world.findComponents<LensFlare>(true)) join(*f, f->joinedTo_);
+}
+
+void RenderSystem::collectViews(std::vector<View>& views) {
+    std::erase_if(cameras_, [](const Ref<Camera>& r) { return !r; });
+    const glm::ivec2 size = frameSize();
+    for (const Ref<Camera>& r : cameras_) {
+        Camera* c = r.get();
+        if (!c->isActiveAndEnabled()) continue;
+        View v;
+        v.camera = c;
+        v.desc = c->describe();
+        const float aspect = viewportAspect(v.desc.viewport, size.x, size.y);
+        v.clipFromWorld = projectionMatrix(v.desc, aspect) * viewMatrix(v.desc);
+        v.frustum = Frustum::fromMatrix(v.clipFromWorld);
+        views.push_back(v);
+    }
+    std::stable_sort(views.begin(), views.end(), [](const View& a, const View& b) { return a.desc.depth < b.desc.depth; });
+}
+
+void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
+    std::erase_if(renderers_, [](const Ref<RendererComponent>& r) { return !r; });
+    queue_.begin(gpu_.get());
+    owners_.clear();
+    for (const Ref<RendererComponent>& ref : renderers_) {
+        RendererComponent* r = ref.get();
+        r->visible_ = false;
+        if (!r->isActiveAndEnabled()) continue;
+        queue_.setOwner(static_cast<std::uint32_t>(owners_.size()));
+        owners_.push_back(r);
+        r->collect(queue_);
+    }
+    for (const RenderQueue::Entry& e : queue_.entries()) {
+        const RenderItem& it = e.item;
+        if (!it.bounds) continue;
+        ++counts_.items;
+        glm::vec3 centre;
+        float radius;
+        transformSphere(it.world, it.bounds->centre, it.bounds->radius, centre, radius);
+        bool seen = false;
+        if (it.layer >= 0 && it.layer <= 31) {
+            for (const View& v : views) {
+                if (((v.desc.cullingMask >> it.layer) & 1u) && v.frustum.intersectsSphere(centre, radius)) {
+                    seen = true;
+                    break;
+                }
+            }
+        }
+        if (seen) {
+            owners_[e.owner]->visible_ = true;
+            ++counts_.visibleItems;
+        }
+        // What no camera sees is left out, unless its shadow may still fall into a view; the
+        // renderer sorts those out against the sun's volume.
+        if (renderer_ && it.mesh && it.material && (seen || it.castsShadow)) {
+            DrawItem d;
+            d.mesh = it.mesh;
+            d.material = it.material;
+            d.world = it.world;
+            d.castsShadow = it.castsShadow;
+            d.layer = it.layer;
+            d.sortOrder = it.sortOrder;
+            renderer_->submit(d);
+            ++counts_.submitted;
+        }
+    }
+}
+
+void RenderSystem::draw(World& world, const std::vector<View>& views) {
+    const glm::ivec2 size = frameSize();
+    // Under every camera, and all there is when none draws: the horizon's colour, never black.
+    const glm::vec3 under = renderer_->lighting().skyHorizon;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(under.x, under.y, under.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    std::vector<LineVertex> segments;
+    if (DebugDraw* dd = debugDraw(world); dd && dd->enabled()) {
+        segments.reserve(dd->lines().size() * 2);
+        for (const DebugLine& l : dd->lines()) {
+            segments.push_back({l.start, l.colour.vec()});
+            segments.push_back({l.end, l.colour.vec()});
+        }
+    }
+    counts_.debugSegments = static_cast<int>(segments.size() / 2);
+
+    std::erase_if(flares_, [](const Ref<LensFlare>& r) { return !r; });
+    for (const View& v : views) {
+        renderer_->drawScene(v.desc);
+        if (!segments.empty()) lines_->draw(segments, v.clipFromWorld, viewportPixels(v.desc.viewport, size.x, size.y));
+        bool flared = false;
+        for (const Ref<LensFlare>& r : flares_) {
+            LensFlare* f = r.get();
+            if (!f->isActiveAndEnabled() || f->strength <= 0) continue;
+            const bool ownCamera = f->getComponent<Camera>() != nullptr;
+            const bool mine = ownCamera ? &f->object() == &v.camera->object()
+                                        : v.camera->object().compareTag("MainCamera");
+            if (!mine) continue;
+            renderer_->addLensFlare(v.desc, std::min(f->strength, 1.0f));
+            flared = true;
+            ++counts_.lensFlares;
+        }
+        // The flare belongs to this view: later cameras (a minimap) draw over it.
+        if (flared) renderer_->flush2D();
+    }
+    renderer_->flush2D();
+}
+
+void RenderSystem::render(World& world) {
+    if (!scanned_) scan(world);
+    counts_ = FrameCounts{};
+    std::vector<View> views;
+    collectViews(views);
+    counts_.cameras = static_cast<int>(views.size());
+    if (renderer_) {
+        const glm::ivec2 size = frameSize();
+        renderer_->lighting() = lighting(world);
+        renderer_->beginFrame(size.x, size.y);
+        frameOpen_ = true;
+    }
+    cullAndSubmit(views);
+    if (renderer_) draw(world, views);
+}
+
+void RenderSystem::endFrame(World& world) {
+    if (!frameOpen_) return;
+    frameOpen_ = false;
+    renderer_->endFrame();
+    gpu_->endFrame();
+    if (frameDrawn_) frameDrawn_(world);
+    window_->present();
+}
+
+}  // namespace cr

@@ -1,0 +1,117 @@
+#pragma once
+// The render step of the frame (step 10) for the scene's render components. Each frame it takes
+// every enabled camera on an active object, in increasing depth; every enabled renderer on an
+// active object hands it its items; each item is culled against every camera's view volume and
+// layer mask, which is also what isVisible() reports until the next frame. With a renderer and a
+// window it then draws: the cameras by depth, the debug lines over each view when the overlay is
+// on, the lens flare; the UI and the GUI systems, added to the world after this one, paint over it;
+// and at the end of the frame (after the GUI pass) the frame is closed and shown.
+//
+// Without a renderer (headless runs) it does everything but the drawing, so visibility is the same
+// in a test as on screen, and nothing touches a GPU.
+#include "engine/core/ref.h"
+#include "engine/core/system.h"
+#include "engine/render/lighting.h"
+#include "engine/render/render_queue.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cr {
+
+class Camera;
+class Component;
+class GpuResources;
+class LensFlare;
+class LineBatch;
+class Renderer;
+class RendererComponent;
+class Window;
+class World;
+
+class RenderSystem final : public System {
+public:
+    /// Culling and visibility only, for a frame of 1280 x 720 pixels (see setFrameSize).
+    RenderSystem();
+    /// Draws with `renderer` into `window` (whose GL context must stay current); both must outlive
+    /// this system.
+    RenderSystem(Renderer& renderer, Window& window);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    bool drawing() const { return renderer_ != nullptr; }
+    Renderer* renderer() const { return renderer_; }
+    Window* window() const { return window_; }
+    GpuResources* gpu() const { return gpu_.get(); }
+
+    /// The frame's size in pixels: the window's drawable size, or the size set here when there is
+    /// no window.
+    glm::ivec2 frameSize() const;
+    void setFrameSize(int width, int height) { frameSize_ = {width, height}; }
+
+    /// The current scene's light and air: its environment section, or the defaults. Changes made
+    /// here hold until another scene loads.
+    LightingDesc& lighting(const World& world);
+    void setSceneLighting(const World& world, const LightingDesc& lighting);
+
+    /// Called once the frame is drawn, before it is shown (screenshots; tests read pixels here).
+    void setFrameDrawnHook(std::function<void(World&)> hook) { frameDrawn_ = std::move(hook); }
+
+    /// What the last frame held.
+    struct FrameCounts {
+        int cameras = 0;
+        /// Items handed in by renderers, items inside some camera's view, items given to the
+        /// renderer (the visible ones and the shadow casters that may reach into a view).
+        int items = 0;
+        int visibleItems = 0;
+        int submitted = 0;
+        int debugSegments = 0;
+        int lensFlares = 0;
+    };
+    const FrameCounts& lastFrame() const { return counts_; }
+    /// The items of the last frame, in collection order (tools, tests).
+    const std::vector<RenderQueue::Entry>& lastItems() const { return queue_.entries(); }
+
+    void render(World& world) override;
+    void endFrame(World& world) override;
+
+    /// Render components call this (through joinRenderSystem) when their object goes live.
+    void join(Component& component, std::uint64_t& joinedTo);
+
+private:
+    struct View;
+    void scan(World& world);
+    void collectViews(std::vector<View>& views);
+    void cullAndSubmit(const std::vector<View>& views);
+    void draw(World& world, const std::vector<View>& views);
+
+    Renderer* renderer_ = nullptr;
+    Window* window_ = nullptr;
+    std::unique_ptr<GpuResources> gpu_;
+    std::unique_ptr<LineBatch> lines_;
+    std::uint64_t serial_;
+    bool scanned_ = false;
+    bool frameOpen_ = false;
+    glm::ivec2 frameSize_{1280, 720};
+    int lightingScene_ = -1;
+    LightingDesc lighting_;
+    std::function<void(World&)> frameDrawn_;
+    FrameCounts counts_;
+
+    std::vector<Ref<RendererComponent>> renderers_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<LensFlare>> flares_;
+    RenderQueue queue_;
+    std::vector<RendererComponent*> owners_;
+};
+
+/// Joins `component` to its world's render system once (`joinedTo` remembers which system); does
+/// nothing when the world has none (a system added later finds it by itself).
+void joinRenderSystem(Component& component, std::uint64_t& joinedTo);
+
+}  // namespace cr

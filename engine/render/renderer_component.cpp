@@ -1,0 +1,13 @@
+#include "engine/render/renderer_component.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/render_system.h"
+
+namespace cr {
+
+void RendererComponent::onLiveStateChanged() {
+    if (alive() && object().isLive()) joinRenderSystem(*this, joinedTo_);
+    else visible_ = false;
+}
+
+}  // namespace cr

@@ -1,0 +1,33 @@
+#pragma once
+// Base of the components that draw something (mesh, model and sprite renderers). It is a
+// behaviour for its enabled switch: a renderer draws while it is enabled and its object is active
+// in the hierarchy. The world's render system finds it by itself when its object goes live.
+#include "engine/core/component.h"
+#include "engine/render/render_queue.h"
+
+#include <cstdint>
+
+namespace cr {
+
+class RendererComponent : public Behaviour {
+public:
+    /// Seen by at least one camera in the last frame the render system ran: inside its view
+    /// volume, on a layer of its culling mask, and enabled on an active object.
+    bool isVisible() const { return visible_; }
+
+protected:
+    friend class RenderSystem;
+    friend void registerRenderTypes();
+    /// Adds this frame's items. Called only while the renderer is enabled on an active object.
+    virtual void collect(RenderQueue& queue) = 0;
+    void onLiveStateChanged() override;
+
+private:
+    bool visible_ = false;
+    std::uint64_t joinedTo_ = 0;
+};
+
+/// Whether any camera saw `renderer` last frame (see RendererComponent::isVisible).
+inline bool isVisible(const RendererComponent& renderer) { return renderer.isVisible(); }
+
+}  // namespace cr
