@@ -2,12 +2,14 @@
 
 #include "engine/assets/assets.h"
 
+#include <spdlog/fmt/fmt.h>
+
 namespace cr {
 
 std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file, std::string& error) {
     auto img = loadImage(file.string());
     if (!img || img->empty()) {
-        error = "\"" + file.filename().string() + "\" is not a picture this game can read (PNG)";
+        error = fmt::format("\"{}\" is not a picture this game can read (PNG)", file.filename().string());
         return nullptr;
     }
     auto s = std::make_shared<Sprite>();
