@@ -5,7 +5,14 @@
 #include "engine/core/reflect.h"
 #include "engine/nav/register_nav.h"
 #include "engine/physics/register_physics.h"
+#include "engine/gui/register_gui.h"
 #include "engine/render/register_render.h"
+#include "engine/ui/register_ui.h"
+#include "ads/register_ads.h"
+#include "frontend/register_frontend.h"
+#include "kits/adnet/register_adnet.h"
+#include "kits/touch/register_touch.h"
+#include "race/register_race.h"
 
 namespace cr {
 
@@ -16,6 +23,13 @@ void registerAllTypes() {
     registerNavigationTypes();
     registerAnimationTypes();
     registerRenderTypes();
+    registerUiTypes();
+    registerGuiTypes();
+    registerTouchTypes();
+    registerAdnetTypes();
+    registerAdsTypes();
+    registerFrontendTypes();
+    race::registerRaceTypes();
 }
 
 }  // namespace cr

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/debug_feed.h"
 #include "app/input_script.h"
 #include "app/register_types.h"
 #include "app/report.h"
@@ -21,6 +22,10 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/imgui_gles_renderer.h"
+#include "engine/ui/batch_painter.h"
+#include "engine/ui/ui_system.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -158,6 +163,29 @@ int runGame(const RunOptions& o) {
     AnimationSystem animation;
     std::unique_ptr<WindowEvents> events;
     if (!o.headless) events = std::make_unique<WindowEvents>(*window, bindings);
+    DebugFeed debugFeed(debugLines, physics, navigation);
+    ui::UiSystem uiSystem;
+    GuiSystem guiSystem;
+    std::unique_ptr<ui::BatchPainter> painter;
+    std::unique_ptr<ImGuiGlesRenderer> guiRenderer;
+    if (renderer) {
+        painter = std::make_unique<ui::BatchPainter>(*renderer);
+        uiSystem.setPainter(painter.get());
+        guiRenderer = std::make_unique<ImGuiGlesRenderer>(guiSystem);
+        guiSystem.setRenderer(guiRenderer.get());
+    }
+    if (window) {
+        auto size = window->drawableSize();
+        uiSystem.setScreenSize(size.x, size.y);
+        guiSystem.setScreenSize(size.x, size.y);
+    }
+    if (events) {
+        events->onResize([&](int w, int h) {
+            uiSystem.setScreenSize(w, h);
+            guiSystem.setScreenSize(w, h);
+        });
+        events->onTextInput([&](std::string_view utf8) { guiSystem.addTextInput(utf8); });
+    }
 
     // Declared after everything it uses, so it goes first.
     World world;
@@ -176,7 +204,10 @@ int runGame(const RunOptions& o) {
     world.addSystem(&physics);
     world.addSystem(&navigation);
     world.addSystem(&animation);
+    world.addSystem(&debugFeed);
     world.addSystem(render.get());
+    world.addSystem(&uiSystem);
+    world.addSystem(&guiSystem);
 
     try {
         world.scenes().loadBuildList("build.json");

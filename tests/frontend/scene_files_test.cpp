@@ -52,7 +52,7 @@ protected:
         w.world.addSystem(&w.ui);  // after the render system, as the game orders them
         // The race is another screen's; its place in the build list is a stand-in scene here.
         w.world.scenes().setBuildList({{0, "Menu", "scenes/menu.json"}, {1, "Select", "scenes/select.json"},
-                                       {2, "Loading", "scenes/loading.json"}, {3, "Race", "scenes/boot.json"}});
+                                       {2, "Loading", "scenes/loading.json"}, {3, "Race", "scenes/example.json"}});
     }
     void TearDown() override {
         w.world.removeSystem(&render);
