@@ -374,35 +374,11 @@ public:
     /// A field read and written through accessors (engine components keep state behind setters).
     template <class F>
     TypeBuilder& property(const char* name, F (T::*getter)() const, void (T::*setter)(const F&)) {
-        if (skip_) return *this;
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldCodec<F>::kind;
-        f.detail = FieldCodec<F>::detail();
-        f.load = [getter, setter](void* self, const JsonNode& n, LoadContext& ctx) {
-            F v = (cast(self)->*getter)();
-            FieldCodec<F>::load(v, n, ctx);
-            (cast(self)->*setter)(v);
-        };
-        f.save = [getter](const void* self) { return FieldCodec<F>::save((cast(const_cast<void*>(self))->*getter)()); };
-        info_->fields.push_back(std::move(f));
-        return *this;
+        return accessor<F>(name, getter, setter);
     }
     template <class F>
     TypeBuilder& property(const char* name, F (T::*getter)() const, void (T::*setter)(F)) {
-        if (skip_) return *this;
-        FieldInfo f;
-        f.name = name;
-        f.kind = FieldCodec<F>::kind;
-        f.detail = FieldCodec<F>::detail();
-        f.load = [getter, setter](void* self, const JsonNode& n, LoadContext& ctx) {
-            F v = (cast(self)->*getter)();
-            FieldCodec<F>::load(v, n, ctx);
-            (cast(self)->*setter)(v);
-        };
-        f.save = [getter](const void* self) { return FieldCodec<F>::save((cast(const_cast<void*>(self))->*getter)()); };
-        info_->fields.push_back(std::move(f));
-        return *this;
+        return accessor<F>(name, getter, setter);
     }
 
     TypeBuilder& op(const char* name, void (T::*fn)()) {
@@ -425,6 +401,22 @@ public:
     }
 
 private:
+    template <class F, class Getter, class Setter>
+    TypeBuilder& accessor(const char* name, Getter getter, Setter setter) {
+        if (skip_) return *this;
+        FieldInfo f;
+        f.name = name;
+        f.kind = FieldCodec<F>::kind;
+        f.detail = FieldCodec<F>::detail();
+        f.load = [getter, setter](void* self, const JsonNode& n, LoadContext& ctx) {
+            F v = (cast(self)->*getter)();
+            FieldCodec<F>::load(v, n, ctx);
+            (cast(self)->*setter)(v);
+        };
+        f.save = [getter](const void* self) { return FieldCodec<F>::save((cast(const_cast<void*>(self))->*getter)()); };
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
     static T* cast(void* self) {
         if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(self));
         else return static_cast<T*>(self);
