@@ -2,10 +2,19 @@
 
 #include "engine/core/reflect.h"
 #include "race/ai_waypoint_system.h"
+#include "race/boost_indicator.h"
+#include "race/boost_trail.h"
+#include "race/checkpoint_beacon.h"
+#include "race/coin_spin.h"
 #include "race/coins.h"
+#include "race/effects_volume.h"
+#include "race/follow_camera.h"
 #include "race/game_controller.h"
+#include "race/intro_flyover.h"
 #include "race/player_animator.h"
 #include "race/player_funcs.h"
+#include "race/race_autopilot.h"
+#include "race/sparkle.h"
 
 namespace race {
 
@@ -118,10 +127,59 @@ static void registerSpawnerAndRival() {
     r.component<Coins>("Coins").field("coins", &Coins::coins).field("coinText", &Coins::coinText);
 }
 
+// The race course's own content behaviours: cameras, effects, signals and the autopilot.
+static void registerCourseBehaviours() {
+    auto& r = TypeRegistry::instance();
+    r.component<IntroFlyover>("IntroFlyover")
+        .field("times", &IntroFlyover::times)
+        .field("positions", &IntroFlyover::positions)
+        .field("lookAts", &IntroFlyover::lookAts);
+    r.component<FollowCamera>("FollowCamera")
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("lookHeight", &FollowCamera::lookHeight)
+        .field("lookAhead", &FollowCamera::lookAhead)
+        .field("positionSharpness", &FollowCamera::positionSharpness)
+        .field("rotationSharpness", &FollowCamera::rotationSharpness)
+        .field("fieldOfView", &FollowCamera::fieldOfView)
+        .field("boostFieldOfView", &FollowCamera::boostFieldOfView)
+        .field("fovSharpness", &FollowCamera::fovSharpness);
+    r.component<CoinSpin>("CoinSpin")
+        .field("degreesPerSecond", &CoinSpin::degreesPerSecond)
+        .field("bobHeight", &CoinSpin::bobHeight)
+        .field("bobPeriod", &CoinSpin::bobPeriod)
+        .field("sparkle", &CoinSpin::sparkle);
+    r.component<Sparkle>("Sparkle")
+        .field("lifetime", &Sparkle::lifetime)
+        .field("grow", &Sparkle::grow)
+        .field("spin", &Sparkle::spin);
+    r.component<CheckpointBeacon>("CheckpointBeacon")
+        .field("trigger", &CheckpointBeacon::trigger)
+        .field("marker", &CheckpointBeacon::marker)
+        .field("flash", &CheckpointBeacon::flash)
+        .field("pulsePeriod", &CheckpointBeacon::pulsePeriod)
+        .field("pulseScale", &CheckpointBeacon::pulseScale)
+        .field("flashTime", &CheckpointBeacon::flashTime);
+    r.component<BoostTrail>("BoostTrail").field("flicker", &BoostTrail::flicker).field("rate", &BoostTrail::rate);
+    r.component<BoostIndicator>("BoostIndicator").field("glow", &BoostIndicator::glow);
+    r.component<EffectsVolume>("EffectsVolume").field("sources", &EffectsVolume::sources);
+    r.component<RaceAutopilot>("RaceAutopilot")
+        .field("route", &RaceAutopilot::route)
+        .field("startButton", &RaceAutopilot::startButton)
+        .field("jumpButton", &RaceAutopilot::jumpButton)
+        .field("boostButton", &RaceAutopilot::boostButton)
+        .field("boostAbove", &RaceAutopilot::boostAbove)
+        .field("boostHeading", &RaceAutopilot::boostHeading)
+        .field("jumpAhead", &RaceAutopilot::jumpAhead)
+        .field("aimPoints", &RaceAutopilot::aimPoints)
+        .field("steerDeadZone", &RaceAutopilot::steerDeadZone);
+}
+
 void registerRaceTypes() {
     registerController();
     registerPlayer();
     registerSpawnerAndRival();
+    registerCourseBehaviours();
 }
 
 }  // namespace race

@@ -1,0 +1,14 @@
+#include "race/boost_indicator.h"
+
+#include "race/player_animator.h"
+#include "race/race_refs.h"
+
+namespace race {
+
+void BoostIndicator::onFrame() {
+    const PlayerAnimatorC* control = playerControl();
+    const bool on = control && control->enabled() && control->isBoosterActive;
+    if (glow && glow->activeSelf() != on) glow->setActive(on);
+}
+
+}  // namespace race

@@ -1,0 +1,94 @@
+// The maths of the course's content behaviours: the intro's path, the race camera's easing, the
+// autopilot's steering and the effects' curves.
+#include "race/autopilot_steering.h"
+#include "race/camera_path.h"
+#include "race/checkpoint_beacon.h"
+#include "race/follow_math.h"
+#include "race/sparkle.h"
+
+#include <gtest/gtest.h>
+
+using namespace race;
+using cr::Vec3;
+
+namespace {
+
+void expectNear(const Vec3& a, const Vec3& b, float tol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(IntroPath, PassesThroughItsKeysAndHoldsAtTheEnds) {
+    const std::vector<float> t = {0, 2, 4, 6};
+    const std::vector<Vec3> p = {{0, 50, 0}, {20, 30, 10}, {30, 10, 40}, {0, 3, 370}};
+    const std::vector<Vec3> l = {{0, 0, 100}, {0, 0, 120}, {0, 0, 300}, {0, 1, 380}};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        expectNear(flyoverPose(t, p, l, t[i]).position, p[i], 1e-3f);
+        expectNear(flyoverPose(t, p, l, t[i]).lookAt, l[i], 1e-3f);
+    }
+    expectNear(flyoverPose(t, p, l, -1).position, p.front(), 0);
+    expectNear(flyoverPose(t, p, l, 99).position, p.back(), 0);
+    // It eases into the last key: the last tenth of a second moves far less than the first.
+    const float early = glm::length(flyoverPose(t, p, l, 4.1f).position - flyoverPose(t, p, l, 4.0f).position);
+    const float late = glm::length(flyoverPose(t, p, l, 6.0f).position - flyoverPose(t, p, l, 5.9f).position);
+    EXPECT_LT(late, early * 0.2f);
+}
+
+TEST(FollowCameraMaths, EasingIsTheSameAtAnyFrameRate) {
+    const Vec3 from(0, 0, 0), to(10, 0, 0);
+    const Vec3 once = damp(from, to, 4, 0.1f);
+    const Vec3 twice = damp(damp(from, to, 4, 0.05f), to, 4, 0.05f);
+    expectNear(once, twice, 1e-4f);
+    EXPECT_NEAR(once.x, 10 * (1 - std::exp(-0.4f)), 1e-4);
+    EXPECT_FLOAT_EQ(damp(3.0f, 7.0f, 5, 0), 3.0f) << "no time, no move: a paused race holds the camera";
+}
+
+TEST(FollowCameraMaths, TheGoalIsBehindAndAboveLookingAhead) {
+    // An animal at (10, 2, 20) facing +X (the camera ignores any tilt of the facing).
+    const FollowGoal g = followGoal({10, 2, 20}, {1, 0.3f, 0}, 7.5f, 3.4f, 1.4f, 4);
+    expectNear(g.position, {2.5f, 5.4f, 20}, 1e-4f);
+    expectNear(g.lookAt, {14, 3.4f, 20}, 1e-4f);
+}
+
+TEST(AutopilotSteering, TurnsTowardTheAimAndHoldsInsideTheDeadZone) {
+    struct Case { Vec3 forward; Vec3 aim; float axis; };
+    const Case cases[] = {
+        {{0, 0, 1}, {10, 0, 10}, 1},    // aim ahead-right: push right
+        {{0, 0, 1}, {-10, 0, 10}, -1},  // ahead-left: push left
+        {{0, 0, 1}, {0.2f, 0, 10}, 0},  // 1.1 degrees off: inside the dead zone
+        {{1, 0, 0}, {0, 0, -10}, 1},    // facing +X, aim along -Z: a right turn
+        {{0, 0, 1}, {-1, 0, -10}, -1},  // behind and a little left: the short way round is left
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(steerAxis({0, 0, 0}, c.forward, c.aim, 3), c.axis);
+    EXPECT_NEAR(headingError({0, 0, 0}, {0, 0, 1}, {10, 5, 10}), 45, 1e-3) << "height does not count";
+}
+
+TEST(AutopilotSteering, FollowsTheRouteForwardAndAimsAtACloserCheckpoint) {
+    std::vector<Vec3> route;
+    for (int i = 0; i < 20; ++i) route.push_back({0, 0, static_cast<float>(i) * 6});
+    EXPECT_EQ(nearestRoutePoint(route, {0.5f, 0, 31}, 0, 12), 5u);
+    // The search window keeps it from jumping to a far part of the route.
+    EXPECT_EQ(nearestRoutePoint(route, {0, 0, 110}, 0, 4), 4u);
+    expectNear(aimPoint(route, 5, 2, {0, 0, 31}, std::nullopt), route[7], 0);
+    expectNear(aimPoint(route, 5, 2, {0, 0, 31}, Vec3(1, 0, 35)), {1, 0, 35}, 0);
+    expectNear(aimPoint(route, 18, 5, {0, 0, 108}, std::nullopt), route.back(), 0);
+}
+
+TEST(AutopilotSteering, AJumpSpotCountsOnlyJustAhead) {
+    struct Case { Vec3 spot; bool ahead; };
+    const Case cases[] = {{{0, 0, 3}, true}, {{4, 0, 3}, true}, {{7, 0, 3}, false}, {{0, 0, 6}, false},
+                          {{0, 0, -0.3f}, true}, {{0, 0, -2}, false}};
+    for (const Case& c : cases) EXPECT_EQ(spotAhead({0, 0, 0}, {0, 0, 1}, c.spot, -0.5f, 4.5f, 5), c.ahead);
+}
+
+TEST(CourseEffects, SparkleGrowsThenVanishesAndTheBeaconPulsesRoundItsSize) {
+    EXPECT_FLOAT_EQ(Sparkle::sizeAt(0, 0.6f, 2.2f), 0.4f);
+    EXPECT_FLOAT_EQ(Sparkle::sizeAt(0.2f, 0.6f, 2.2f), 2.2f);
+    EXPECT_NEAR(Sparkle::sizeAt(0.6f, 0.6f, 2.2f), 0, 1e-5);
+    EXPECT_FLOAT_EQ(CheckpointBeacon::pulseAt(0, 0.9f, 0.12f), 1);
+    EXPECT_NEAR(CheckpointBeacon::pulseAt(0.225f, 0.9f, 0.12f), 1.12f, 1e-5);
+    EXPECT_NEAR(CheckpointBeacon::pulseAt(0.675f, 0.9f, 0.12f), 0.88f, 1e-5);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The course tool: the same data gives the same files, byte for byte, in this process and in the
+// build's own run of the tool; the files are what the engine reads.
+#include "engine/assets/json_doc.h"
+#include "engine/assets/triangle_mesh.h"
+#include "course_test_data.h"
+#include "tools/course/generate.h"
+#include "tools/course/scene_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+using namespace cr::course;
+
+namespace {
+
+const Generated& generated() {
+    static const Generated g = generateCourse(coursetest::dataDir());
+    return g;
+}
+
+std::string fileText(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+TEST(CourseGenerator, TheShippedDataGivesTheSceneAndItsMeshesWithNoProblems) {
+    const Generated& g = generated();
+    EXPECT_TRUE(g.problems.empty()) << g.problems.front();
+    const std::set<std::string> expected = {"scenes/race.json", "course/pace.json", "course/ground.mesh.json",
+                                            "course/grass_dark.mesh.json", "course/path.mesh.json", "course/walk.mesh.json",
+                                            "course/water.mesh.json", "course/mud.mesh.json", "course/hills.mesh.json"};
+    std::set<std::string> got;
+    for (const auto& [path, text] : g.files) got.insert(path);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(CourseGenerator, TheSameDataGivesTheSameFilesInAnotherProcess) {
+    // The build ran the tool as its own program; its files must match this run's exactly.
+    const std::filesystem::path built(CR_GENERATED_ASSET_DIR);
+    for (const auto& [path, text] : generated().files) {
+        ASSERT_TRUE(std::filesystem::exists(built / path)) << path;
+        EXPECT_TRUE(fileText(built / path) == text) << path << " differs from the build's copy";
+    }
+}
+
+TEST(CourseGenerator, TheMeshesAreTriangleMeshFilesThatFaceUp) {
+    for (const auto& [path, text] : generated().files) {
+        if (path.find(".mesh.json") == std::string::npos) continue;
+        const cr::JsonDoc doc = cr::JsonDoc::parse(text, path);
+        const cr::TriangleMesh mesh = cr::TriangleMesh::fromJson(doc);
+        EXPECT_EQ(mesh.validate(), "") << path;
+        int down = 0;
+        for (std::size_t t = 0; t < mesh.triangleCount(); ++t) down += mesh.faceNormal(t).y < 0;
+        EXPECT_EQ(down, 0) << path << " has triangles facing down";
+    }
+}
+
+TEST(CourseGenerator, TheSceneHoldsTheRaceAsTheBehavioursNeedIt) {
+    const std::string& text = generated().files.at("scenes/race.json");
+    const cr::JsonDoc doc = cr::JsonDoc::parse(text, "scenes/race.json");
+    const nlohmann::json& scene = doc.root();
+    EXPECT_EQ(scene["scene"], "Race");
+    EXPECT_TRUE(checkSceneIds(scene).empty());
+    const nlohmann::json& objects = scene["objects"];
+    // The controller runs first and knows the roster in order.
+    ASSERT_EQ(objects[0]["components"][0]["type"], "GameController");
+    const nlohmann::json& gc = objects[0]["components"][0];
+    EXPECT_EQ(gc["Animals"], nlohmann::json({"animal_wolf", "animal_fox", "animal_deer", "animal_bear", "animal_rabbit",
+                                             "animal_tiger", "animal_horse", "animal_elephant"}));
+    EXPECT_DOUBLE_EQ(gc["tm"].get<double>(), coursetest::shippedData().race.timeLimit);
+    std::map<std::string, const nlohmann::json*> byId;
+    std::function<void(const nlohmann::json&)> index = [&](const nlohmann::json& list) {
+        for (const auto& o : list) {
+            if (o.contains("id")) byId[o["id"]] = &o;
+            if (o.contains("children")) index(o["children"]);
+        }
+    };
+    index(objects);
+    // Only the first checkpoint is active; the finish has the rivals' line beside it.
+    for (int i = 1; i <= 4; ++i) {
+        const nlohmann::json& t = *byId.at("trig" + std::to_string(i));
+        EXPECT_EQ(t["tag"], "Trigs");
+        EXPECT_EQ(t.value("active", true), i == 1) << "trig" << i;
+    }
+    EXPECT_EQ((*byId.at("finishLine"))["tag"], "Finish");
+    EXPECT_EQ((*byId.at("finishLine"))["position"], (*byId.at("trig4"))["position"]);
+    // What starts switched off.
+    for (const char* id : {"mainCam", "countPanel", "countText", "instrPanel", "wonPanel", "lostPanel", "pausePanel"})
+        EXPECT_EQ(byId.at(id)->value("active", true), false) << id;
+    EXPECT_EQ((*byId.at("mainCanvas"))["components"][0]["enabled"], false);
+    // Each animal: its own model and clips, the player control off, its own waypoints and speed.
+    std::set<double> speeds;
+    for (const char* a : {"wolf", "fox", "deer", "bear", "rabbit", "tiger", "horse", "elephant"}) {
+        const nlohmann::json& o = *byId.at(std::string("animal_") + a);
+        const nlohmann::json& set = o["set"];
+        EXPECT_EQ(set["ModelRenderer"]["model"], std::string("models/") + a + ".json");
+        EXPECT_EQ(set["AIWaypointSystem"]["runAnim"], std::string("clips/") + a + "_run.json");
+        EXPECT_EQ(set["AIWaypointSystem"]["points"][0], std::string("wp_") + a + "_00");
+        speeds.insert(set["AIWaypointSystem"]["speed"].get<double>());
+        EXPECT_DOUBLE_EQ(o["position"][2].get<double>(), 377.23);
+    }
+    EXPECT_EQ(speeds.size(), 8u);
+    // Tagged volumes the rivals react to, and the coins.
+    std::map<std::string, int> tags;
+    std::function<void(const nlohmann::json&)> count = [&](const nlohmann::json& list) {
+        for (const auto& o : list) {
+            if (o.contains("tag")) ++tags[o["tag"]];
+            if (o.contains("template") && o["template"] == "templates/coin.json") ++tags["Coins"];
+            if (o.contains("children")) count(o["children"]);
+        }
+    };
+    count(objects);
+    EXPECT_EQ(tags["Trigs"], 4);
+    EXPECT_EQ(tags["Finish"], 1);
+    EXPECT_EQ(tags["Jump"], 4);
+    EXPECT_EQ(tags["First"], 4);
+    EXPECT_EQ(tags["Coins"], static_cast<int>(coursetest::shippedModel().layout.coins.size()));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The pace estimates the tuning is chosen by: the player's stamina rules played frame by frame, the
+// rivals' slow zones with their overlap rule.
+#include "course_test_data.h"
+#include "tools/course/pace.h"
+
+#include <gtest/gtest.h>
+
+using namespace cr::course;
+
+namespace {
+
+SlowZone zone(float s0, float s1) {
+    SlowZone z;
+    z.s0 = s0;
+    z.s1 = s1;
+    return z;
+}
+
+TEST(PlayerPace, WalkingOnlyIsDistanceOverWalkSpeedPlusTheStandingFrame) {
+    PlayerTuning t{9, 16, 4.5f, 100, 0.4f};
+    // Never boosting: the first frame moves at speed 0 (no stamina step has run yet), then 9/s.
+    const PlayerPace p = playerPace(t, 90, 60, 1e9f);
+    EXPECT_NEAR(p.seconds, 10 + 1.0f / 60, 1.0f / 60 + 1e-4f);
+    EXPECT_FLOAT_EQ(p.boostShare, 0);
+}
+
+TEST(PlayerPace, BoostingFromFullLastsStaminaOverCostFrames) {
+    PlayerTuning t{9, 16, 4.5f, 100, 0.5f};
+    // 100 / 0.5 = 200 frames of boost at 16/s, then walking: 200 frames cover 3.33 s * 16.
+    const float boostDistance = 200.0f / 60 * 16;
+    const PlayerPace p = playerPace(t, boostDistance, 60, 100);
+    // (give or take the standing first frame and the frame that finishes the distance)
+    EXPECT_NEAR(p.seconds, 200.0f / 60, 3.0f / 60);
+    EXPECT_NEAR(p.boostShare, 1, 0.01f);
+    // Over a long run the boost share settles at boost / (boost + regain): 200 / (200 + 1000).
+    EXPECT_NEAR(playerPace(t, 20000, 60, 100).boostShare, 200.0f / 1200, 0.01f);
+}
+
+TEST(SlowZones, LeavingOneOfTwoOverlappingZonesRestoresFullSpeed) {
+    struct Case { std::vector<SlowZone> zones; float slow; };
+    const Case cases[] = {
+        {{zone(10, 20)}, 10},
+        {{zone(10, 20), zone(30, 35)}, 15},
+        {{zone(10, 20), zone(15, 30)}, 10},   // slowed at 10, full speed again at 20 though inside the second
+        {{zone(15, 30), zone(10, 20)}, 10},   // the order in the list does not matter
+        {{zone(10, 40), zone(15, 20)}, 10},   // a zone inside another: its exit at 20 ends the slowing
+        {{zone(-5, 5)}, 5},                   // only the part of the race counts
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(slowLength(c.zones, 0, 100), c.slow);
+}
+
+TEST(CoursePace, TheShippedTuningGivesTheRaceItsShape) {
+    const CourseModel& m = coursetest::shippedModel();
+    const CourseData& data = coursetest::shippedData();
+    const float distance = m.line->finishS();
+    EXPECT_GE(distance, 1000);
+    EXPECT_LE(distance, 1300);
+    const float best = playerPace(data.racers.player, distance, 60, data.racers.player.totalStamina).seconds;
+    EXPECT_GE(best, 100);
+    EXPECT_LE(best, 140);
+    float fastest = 1e9f, slowest = 0;
+    for (std::size_t i = 0; i < m.lines.size(); ++i) {
+        const AnimalData& a = data.racers.animals[static_cast<std::size_t>(m.layout.starts[i].index)];
+        const float t = rivalPace(m.lines[i], m.layout.starts[i].position, distance, a.speed, data.racers.agent.acceleration,
+                                  m.layout.slowZones).seconds;
+        fastest = std::min(fastest, t);
+        slowest = std::max(slowest, t);
+    }
+    // A player who boosts whenever the gauge is full beats every rival; one who loses a tenth of
+    // that to first-time steering is beaten by the fastest; the clock leaves room after a mistake.
+    EXPECT_GT(fastest, best * 1.05f);
+    EXPECT_LT(fastest, best * 1.20f);
+    EXPECT_GT(data.race.timeLimit, slowest);
+    EXPECT_GT(data.race.timeLimit, best * 1.5f);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "tools/course/course_meshes.h"
+
+#include "tools/course/rng.h"
+#include "tools/course/surface_meshes.h"
+
+#include <cmath>
+
+namespace cr::course {
+
+namespace {
+
+// Smooth value noise in [-1, 1] over s (one value per `period` world units, eased between).
+float noise1(unsigned seed, float s, float period) {
+    const float f = s / period;
+    const long i = static_cast<long>(std::floor(f));
+    auto value = [&](long k) {
+        Rng r(static_cast<std::uint64_t>(seed) * 7919u + static_cast<std::uint64_t>(k + 1000000));
+        return r.uniform(-1, 1);
+    };
+    const float u = f - static_cast<float>(i);
+    const float e = u * u * (3 - 2 * u);
+    return value(i) + (value(i + 1) - value(i)) * e;
+}
+
+}  // namespace
+
+CourseMeshes buildMeshes(const CourseModel& m) {
+    CourseMeshes out;
+    const GroundGrid& ground = *m.ground;
+    const CourseLine& line = *m.line;
+    const TerrainData& t = m.data.terrain;
+    out.ground = ground.mesh();
+
+    // Patches of darker grass where a slow wave pattern says so: the ground's own triangles there,
+    // lifted a little, so they lie exactly on it.
+    auto [dark, light] = splitTriangles(out.ground, [](Vec3 c) {
+        const float v = std::sin(c.x * 0.045f + 1.3f) * std::cos(c.z * 0.038f - 0.4f) + 0.6f * std::sin((c.x + c.z) * 0.09f);
+        return v >= 0.35f;
+    });
+    (void)light;
+    for (Vec3& p : dark.positions) p.y += 0.03f;
+    out.grassDark = std::move(dark);
+
+    auto onGround = [&](float lift) { return [&ground, lift](Vec2 p) { return ground.heightAt(p) + lift; }; };
+    StripShape dirt;
+    dirt.s0 = -m.data.path.leadIn;
+    dirt.s1 = line.centre().length();
+    dirt.step = 1.5f;
+    dirt.columns = 4;
+    dirt.halfWidth = [&line](float s) { return line.halfWidth(s); };
+    // A ragged edge where the grass meets the dirt.
+    dirt.edgeOffset = [](float s, int side) { return 0.3f * noise1(side < 0 ? 11u : 23u, s, 3.5f); };
+    dirt.height = onGround(t.dirtOffset);
+    out.dirt = strip(line.centre(), dirt);
+
+    StripShape walk;
+    walk.s0 = 0;
+    walk.s1 = line.centre().length();
+    walk.step = 2;
+    walk.columns = 6;
+    walk.halfWidth = [&line, &t](float s) { return line.halfWidth(s) + t.walkMargin; };
+    walk.height = onGround(0);
+    out.walk = strip(line.centre(), walk);
+
+    StripShape stream;
+    stream.s0 = 0;
+    stream.s1 = m.terrain->stream().length();
+    stream.step = 2;
+    stream.columns = 2;
+    stream.halfWidth = [&t](float) { return t.stream.halfWidth + 1.0f; };
+    stream.height = [&t](Vec2) { return t.waterLevel; };
+    out.water = strip(m.terrain->stream(), stream);
+    out.water.append(disc(t.pond.centre, Vec2(t.pond.radius + 1.5f), 0, 32, 3, [&t](Vec2) { return t.waterLevel; }));
+
+    unsigned patch = 0;
+    for (const SlowZone& z : m.layout.slowZones) {
+        if (z.kind != "mud") continue;
+        const float across = std::min(z.size.x * 0.5f, line.halfWidth(z.s) - 0.3f);
+        TriangleMesh d = disc({z.position.x, z.position.z}, {(z.s1 - z.s0) * 0.5f, across}, z.yaw, 16, 2,
+                              onGround(t.dirtOffset + 0.03f));
+        // A blotchy outline: each rim corner pulled in a little, by its own amount.
+        Rng r(1000u + patch++);
+        const Vec2 c(z.position.x, z.position.z);
+        for (std::size_t i = 17; i < d.positions.size(); ++i) {
+            Vec3& p = d.positions[i];
+            const float pull = r.uniform(0.75f, 1.0f);
+            const Vec2 q = c + (Vec2(p.x, p.z) - c) * pull;
+            p = {q.x, ground.heightAt(q) + t.dirtOffset + 0.03f, q.y};
+        }
+        out.mud.append(d);
+    }
+
+    out.hills = hillRing(m.groundMin, m.groundMax, t.skirtWidth, t.skirtCell, t.skirtHeight, m.data.scenery.seed,
+                         [&ground](Vec2 p) { return ground.heightAt(p); });
+    return out;
+}
+
+}  // namespace cr::course

@@ -1,0 +1,39 @@
+#pragma once
+// The race scene file, written from the worked-out course and the hand-written display. Each part
+// of the scene has its own builder; raceScene() puts them together in the order their behaviours
+// should run (the race controller first).
+#include "tools/course/course_model.h"
+#include "tools/course/hud_part.h"
+#include "tools/course/scene_json.h"
+
+#include <string>
+
+namespace cr::course {
+
+/// Asset paths of the generated meshes the scene draws and walks on.
+struct MeshAssets {
+    std::string ground = "course/ground.mesh.json";
+    std::string grassDark = "course/grass_dark.mesh.json";
+    std::string dirt = "course/path.mesh.json";
+    std::string walk = "course/walk.mesh.json";
+    std::string water = "course/water.mesh.json";
+    std::string mud = "course/mud.mesh.json";
+    std::string hills = "course/hills.mesh.json";
+};
+
+/// The ground, dirt, mud, water, distant hills and the invisible walls at the ground's edge.
+Json groundObjects(const CourseModel& model, const MeshAssets& meshes);
+/// Trees, bushes, rocks, fences, logs, and the navmesh blockers beside the path.
+Json sceneryObjects(const CourseModel& model);
+/// The start line, checkpoints, the finish, jump spots, slow zones and coins.
+Json raceMarkObjects(const CourseModel& model);
+/// The eight animals and each one's waypoint loop.
+Json racerObjects(const CourseModel& model, const HudPart& hud);
+/// The race controller, the player spawner, sounds, the two cameras, the boost trail and the
+/// autopilot.
+Json controlObjects(const CourseModel& model, const HudPart& hud);
+
+/// The whole scene file.
+Json raceScene(const CourseModel& model, const HudPart& hud, const MeshAssets& meshes);
+
+}  // namespace cr::course

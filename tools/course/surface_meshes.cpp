@@ -1,0 +1,142 @@
+#include "tools/course/surface_meshes.h"
+
+#include "tools/course/rng.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace cr::course {
+
+namespace {
+
+// Corners in rows along the strip and columns left to right: cell (row r, column k) is the quad
+// a = (r, k), b = (r + 1, k), c = (r, k + 1), d = (r + 1, k + 1), which faces up wound (a, b, c),
+// (c, b, d) when rows run forward and columns run right.
+void gridIndices(TriangleMesh& m, int rows, int columns) {
+    const auto at = [&](int r, int k) { return static_cast<std::uint32_t>(r * (columns + 1) + k); };
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int k = 0; k < columns; ++k) {
+            const std::uint32_t a = at(r, k), b = at(r + 1, k), c = at(r, k + 1), d = at(r + 1, k + 1);
+            m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
+        }
+}
+
+}  // namespace
+
+TriangleMesh strip(const SmoothPath& line, const StripShape& shape) {
+    TriangleMesh m;
+    const float len = shape.s1 - shape.s0;
+    const int sections = std::max(1, static_cast<int>(std::ceil(len / shape.step)));
+    for (int i = 0; i <= sections; ++i) {
+        const float s = shape.s0 + len * static_cast<float>(i) / static_cast<float>(sections);
+        const float hw = shape.halfWidth(s);
+        const float left = hw + (shape.edgeOffset ? shape.edgeOffset(s, -1) : 0.0f);
+        const float right = hw + (shape.edgeOffset ? shape.edgeOffset(s, 1) : 0.0f);
+        for (int k = 0; k <= shape.columns; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(shape.columns);
+            const float lateral = -left + (left + right) * f;
+            const Vec2 p = line.offset(s, lateral);
+            m.positions.emplace_back(p.x, shape.height(p), p.y);
+        }
+    }
+    gridIndices(m, sections + 1, shape.columns);
+    return m;
+}
+
+TriangleMesh disc(Vec2 centre, Vec2 radii, float yawDegrees, int segments, int rings,
+                  const std::function<float(Vec2 p)>& height) {
+    TriangleMesh m;
+    const float yaw = glm::radians(yawDegrees);
+    const Vec2 along(std::sin(yaw), std::cos(yaw)), across(along.y, -along.x);
+    m.positions.emplace_back(centre.x, height(centre), centre.y);
+    for (int r = 1; r <= rings; ++r) {
+        const float f = static_cast<float>(r) / static_cast<float>(rings);
+        for (int k = 0; k < segments; ++k) {
+            // Counter-clockwise in (along, across) is clockwise seen from above in this world.
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+            const Vec2 p = centre + along * (std::cos(a) * radii.x * f) + across * (std::sin(a) * radii.y * f);
+            m.positions.emplace_back(p.x, height(p), p.y);
+        }
+    }
+    auto ring = [&](int r, int k) { return static_cast<std::uint32_t>(1 + (r - 1) * segments + (k % segments)); };
+    auto addUp = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (n.y >= 0) m.indices.insert(m.indices.end(), {a, b, c});
+        else m.indices.insert(m.indices.end(), {a, c, b});
+    };
+    for (int k = 0; k < segments; ++k) addUp(0, ring(1, k), ring(1, k + 1));
+    for (int r = 1; r < rings; ++r)
+        for (int k = 0; k < segments; ++k) {
+            addUp(ring(r, k), ring(r + 1, k), ring(r, k + 1));
+            addUp(ring(r, k + 1), ring(r + 1, k), ring(r + 1, k + 1));
+        }
+    return m;
+}
+
+TriangleMesh hillRing(Vec2 min, Vec2 max, float width, float cell, float hillHeight, unsigned seed,
+                      const std::function<float(Vec2 p)>& edgeHeight) {
+    // The box's edge walked round as a closed loop of corners, then pushed outward ring by ring.
+    const float inset = 3;
+    const Vec2 lo = min + Vec2(inset), hi = max - Vec2(inset);
+    std::vector<Vec2> loop;
+    auto side = [&](Vec2 a, Vec2 b) {
+        const int n = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / cell)));
+        for (int i = 0; i < n; ++i) loop.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+    };
+    // Clockwise seen from above (x right, z up the page): up the left side, along the top, ...
+    side({lo.x, lo.y}, {lo.x, hi.y});
+    side({lo.x, hi.y}, {hi.x, hi.y});
+    side({hi.x, hi.y}, {hi.x, lo.y});
+    side({hi.x, lo.y}, {lo.x, lo.y});
+    const Vec2 mid = (lo + hi) * 0.5f;
+    const int rings = std::max(1, static_cast<int>(std::ceil(width / cell)));
+    Rng rng(seed);
+    std::vector<float> bumps(loop.size());
+    for (float& b : bumps) b = rng.uniform(0.45f, 1.0f);
+    TriangleMesh m;
+    for (int r = 0; r <= rings; ++r) {
+        const float f = static_cast<float>(r) / static_cast<float>(rings);
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const Vec2 out = glm::normalize(loop[k] - mid);
+            // Corners move out along the box's own edge normal so the rings stay box-shaped.
+            Vec2 n = std::fabs(loop[k].x - lo.x) < 1e-3f ? Vec2(-1, 0)
+                     : std::fabs(loop[k].x - hi.x) < 1e-3f ? Vec2(1, 0)
+                     : std::fabs(loop[k].y - lo.y) < 1e-3f ? Vec2(0, -1) : Vec2(0, 1);
+            n = glm::normalize(n * 2.0f + out);
+            const Vec2 p = loop[k] + n * (width * f);
+            const float base = edgeHeight(loop[k]) - 0.6f;
+            const float rise = hillHeight * std::sin(3.14159265f * std::min(1.0f, f * 1.25f)) *
+                               bumps[(k + static_cast<std::size_t>(r) * 7) % bumps.size()] * std::min(1.0f, f * 3);
+            m.positions.emplace_back(p.x, base + rise, p.y);
+        }
+    }
+    const int cols = static_cast<int>(loop.size());
+    const auto at = [&](int r, int k) { return static_cast<std::uint32_t>(r * cols + (k % cols)); };
+    for (int r = 0; r < rings; ++r)
+        for (int k = 0; k < cols; ++k) {
+            const std::uint32_t a = at(r, k), b = at(r + 1, k), c = at(r, k + 1), d = at(r + 1, k + 1);
+            const Vec3 nrm = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+            if (nrm.y >= 0) m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
+            else m.indices.insert(m.indices.end(), {a, c, b, c, d, b});
+        }
+    return m;
+}
+
+std::pair<TriangleMesh, TriangleMesh> splitTriangles(const TriangleMesh& mesh, const std::function<bool(Vec3 centre)>& keep) {
+    TriangleMesh parts[2];
+    std::unordered_map<std::uint32_t, std::uint32_t> remap[2];
+    for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
+        const Vec3 c = (mesh.corner(t, 0) + mesh.corner(t, 1) + mesh.corner(t, 2)) / 3.0f;
+        const int which = keep(c) ? 0 : 1;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t src = mesh.indices[t * 3 + static_cast<std::size_t>(k)];
+            auto [it, fresh] = remap[which].try_emplace(src, static_cast<std::uint32_t>(parts[which].positions.size()));
+            if (fresh) parts[which].positions.push_back(mesh.positions[src]);
+            parts[which].indices.push_back(it->second);
+        }
+    }
+    return {std::move(parts[0]), std::move(parts[1])};
+}
+
+}  // namespace cr::course

@@ -1,0 +1,41 @@
+#pragma once
+// Meshes laid on or around the ground: strips along a line (the dirt, the walkable floor, the
+// stream's water), flat discs (mud, the pond), the ring of distant hills, and splitting one mesh in
+// two by a mask (two tones of grass). All face up and wind as TriangleMesh expects.
+#include "engine/assets/triangle_mesh.h"
+#include "tools/course/smooth_path.h"
+
+#include <functional>
+
+namespace cr::course {
+
+struct StripShape {
+    float s0 = 0, s1 = 0;       ///< along the line, world units
+    float step = 2;             ///< between cross-sections, world units
+    int columns = 4;            ///< cells across
+    /// Half width at s (world units), and how far each edge is moved out at s (side -1 left,
+    /// +1 right; a ragged edge for the dirt).
+    std::function<float(float s)> halfWidth;
+    std::function<float(float s, int side)> edgeOffset;
+    /// Height of a corner at (x, z).
+    std::function<float(Vec2 p)> height;
+};
+
+/// A strip along `line`.
+TriangleMesh strip(const SmoothPath& line, const StripShape& shape);
+
+/// A disc (an ellipse of `radii` along and across, turned by `yawDegrees`) with `rings` rings and
+/// `segments` corners round; `height` gives each corner's height.
+TriangleMesh disc(Vec2 centre, Vec2 radii, float yawDegrees, int segments, int rings,
+                  const std::function<float(Vec2 p)>& height);
+
+/// Distant hills: rings of corners from just inside the box [min, max] out to `width` beyond it,
+/// `cell` world units apart. `edgeHeight` gives the land's height at the box's edge; the hills rise
+/// by up to `hillHeight` over the ring (world units).
+TriangleMesh hillRing(Vec2 min, Vec2 max, float width, float cell, float hillHeight, unsigned seed,
+                      const std::function<float(Vec2 p)>& edgeHeight);
+
+/// The triangles whose centre `keep` accepts, and the others, each with only the corners it uses.
+std::pair<TriangleMesh, TriangleMesh> splitTriangles(const TriangleMesh& mesh, const std::function<bool(Vec3 centre)>& keep);
+
+}  // namespace cr::course
