@@ -5,6 +5,8 @@
 #include "engine/physics/backend/physics_world.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/physics/ratio_reporter.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -138,49 +140,12 @@ void BM_RawBullet(benchmark::State& state) {
 BENCHMARK(BM_RawBullet)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 BENCHMARK(BM_EngineWorld)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 
-// Prints the runs as usual and keeps their times for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            // Each repetition, or (with --benchmark_report_aggregates_only) their median.
-            if (r.run_type == Run::RT_Iteration ||
-                (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")) {
-                times_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    /// Median CPU time of the named benchmark's runs (milliseconds), 0 when it did not run. The
-    /// machine is shared: CPU time leaves out waits for other processes, and the median of
-    /// interleaved repetitions shrugs off a busy moment.
-    double time(const std::string& prefix) const {
-        std::vector<double> all;
-        for (const auto& [name, t] : times_) {
-            if (name.rfind(prefix, 0) == 0) all.insert(all.end(), t.begin(), t.end());
-        }
-        if (all.empty()) return 0;
-        std::sort(all.begin(), all.end());
-        const std::size_t n = all.size();
-        return n % 2 ? all[n / 2] : 0.5 * (all[n / 2 - 1] + all[n / 2]);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Alternate the two worlds' repetitions so a busy spell on the machine hits both alike.
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    if (!crbench::initialiseInterleaved(argc, argv)) return 1;
+    crbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double engine = reporter.time("BM_EngineWorld");
     const double raw = reporter.time("BM_RawBullet");
