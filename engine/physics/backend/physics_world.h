@@ -52,6 +52,8 @@ public:
     bool hasBody(BodyId id) const;
 
     Pose bodyPose(BodyId id) const;
+    /// Places the body. A move of a dynamic body stops at the first static wall on the way and
+    /// slides along it (hand_moves.h); a teleport, and a kinematic body, go exactly to `pose`.
     void setBodyPose(BodyId id, const Pose& pose, Placement placement = Placement::Move);
 
     /// World units/s.

@@ -45,7 +45,8 @@ struct Pose {
 /// How a hand-placed pose is taken by the next step.
 enum class Placement {
     /// Direct placement: the body got there by moving. Trigger sweeps run from the pose of the
-    /// last step, and a kinematic body carries the velocity of the move into its contacts.
+    /// last step, a kinematic body carries the velocity of the move into its contacts, and a
+    /// dynamic body stops at static walls on the way instead of being pushed over or through them.
     Move,
     /// A jump: nothing in between is swept and a kinematic body gets no velocity from it.
     Teleport,

@@ -2,6 +2,7 @@
 #include "engine/physics/backend/physics_world.h"
 
 #include "engine/physics/backend/collision_rules.h"
+#include "engine/physics/backend/hand_moves.h"
 #include "engine/physics/backend/world_impl.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     b.freeze = desc.freeze;
     b.continuous = desc.continuous;
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, &w.emptyShape);
+    info.m_friction = kSideFriction;
     b.rb = std::make_unique<btRigidBody>(info);
     const btTransform t = toBt(desc.pose);
     b.rb->setWorldTransform(t);
@@ -160,7 +162,9 @@ void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose, Placement placement)
     BodyRec* b = w.body(id);
     if (!b) return;
     btRigidBody& rb = *b->rb;
-    const btTransform t = toBt(pose);
+    btTransform t = toBt(pose);
+    if (placement == Placement::Move && !b->kinematic && !b->solids.empty() && rb.getBroadphaseHandle())
+        t = blockedMove(w, *b, rb.getCenterOfMassTransform(), t);
     if (b->kinematic) {
         // The step derives the kinematic velocity from the last step's pose to this one.
         rb.setWorldTransform(t);

@@ -84,6 +84,7 @@ void WorldImpl::plug(ColliderRec& c) {
     o.setCollisionShape(c.built.shape.get());
     o.setUserPointer(&c);
     o.setUserIndex(kTagCollider);
+    o.setFriction(kSideFriction);
     int flags = 0;
     switch (c.kind) {
     case ColliderKind::Static: flags = btCollisionObject::CF_STATIC_OBJECT; break;

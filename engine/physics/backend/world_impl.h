@@ -33,6 +33,11 @@ struct WorldImpl;
 inline constexpr int kTagCollider = 0x43520001;
 inline constexpr int kTagBody = 0x43520002;
 
+/// Friction of every body and collider. Bullet multiplies the two sides of a contact, so each side
+/// gets the square root of 0.6, dry earth on hide: a resting body holds on slopes up to 31 degrees
+/// (with Bullet's own default of 0.5 a side, pairs met at 0.25 and slid down anything over 14).
+inline constexpr float kSideFriction = 0.7745967f;
+
 enum class ColliderKind { Static, Attached, Controller };
 
 struct ColliderRec {
