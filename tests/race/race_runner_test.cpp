@@ -1,5 +1,9 @@
 // The race screen through the game itself: `critter-rally --headless --scene 3` loads the generated
-// race with no error, in the state the race controller expects, and the autopilot can race it.
+// race in the state the race controller expects, and whole races run through the same runner a
+// person uses, with a seed and input timelines: the autopilot winning, a rival winning, the stick
+// left alone until the clock runs out, a pause and resume, and a restart.
+#include "engine/platform/settings_store.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,23 +14,40 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// A coarse frame time keeps the runs short; the race's rules hold at any frame rate (the physics
+// steps stay at 0.02 s).
+constexpr double kDt = 0.05;  // seconds per frame
+// The intro (6 s) and the countdown (six numbers of 0.8 s) show the instruction panel from 10.8 s,
+// frame 216; its button starts the race and the clock.
+constexpr long kGo = 230;
 
 struct GameRun {
     int exitCode = -1;
     nlohmann::json report;
     std::string output;
+    const nlohmann::json& probe(const std::string& p) const { return report["probes"][p]; }
 };
 
-GameRun runGame(const std::string& args) {
+fs::path newRunDir() {
     static int n = 0;
-    const std::string dir = ::testing::TempDir() + "/race-runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
-    std::filesystem::create_directories(dir);
-    const std::string report = dir + "/report.json", out = dir + "/out.txt";
-    // Only the test's own fixed arguments reach the shell.
-    const std::string cmd = std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " +
-                            args + " > " + out + " 2>&1";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("race-runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    return dir;
+}
+
+// Runs the game headless in `dir` (its settings store in dir/data) with `args`. Only the test's own
+// fixed arguments and its temp paths reach the shell.
+GameRun runGame(const fs::path& dir, const std::string& args) {
+    const fs::path report = dir / "report.json", out = dir / "out.txt";
+    const std::string cmd = std::string(CR_GAME_BINARY) + " --headless --seed 11 --data-dir " + (dir / "data").string() +
+                            " --report " + report.string() + " " + args + " > " + out.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     GameRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -36,6 +57,47 @@ GameRun runGame(const std::string& args) {
     r.output.assign(std::istreambuf_iterator<char>(o), {});
     return r;
 }
+GameRun runGame(const std::string& args) { return runGame(newRunDir(), args); }
+
+// Writes an input timeline into `dir` and returns the flag that plays it.
+std::string timeline(const fs::path& dir, const nlohmann::json& entries) {
+    std::ofstream(dir / "input.json") << entries.dump(1);
+    return "--input " + (dir / "input.json").string();
+}
+nlohmann::json click(long frame, const std::string& path) { return {{"frame", frame}, {"click", path}}; }
+
+nlohmann::json raceScene() {
+    std::ifstream in(fs::path(CR_GENERATED_ASSET_DIR) / "scenes" / "race.json");
+    return nlohmann::json::parse(in);
+}
+
+nlohmann::json& rootObject(nlohmann::json& scene, const std::string& name) {
+    for (auto& o : scene["objects"])
+        if (o.value("name", "") == name) return o;
+    throw std::runtime_error("the race has no " + name);
+}
+
+// One probe per coin of the course: a coin picked up is destroyed, so its probe reads null.
+std::vector<std::string> coinProbes() {
+    nlohmann::json scene = raceScene();
+    std::vector<std::string> out;
+    for (const auto& c : rootObject(scene, "Coins")["children"]) out.push_back("Coins/" + c["name"].get<std::string>() + ":SceneObject.name");
+    return out;
+}
+
+std::string probeFlags(const std::vector<std::string>& probes) {
+    std::string s;
+    for (const auto& p : probes) s += " --probe " + p;
+    return s;
+}
+
+int coinsGone(const GameRun& r, const std::vector<std::string>& probes) {
+    int n = 0;
+    for (const auto& p : probes) n += r.probe(p).is_null() ? 1 : 0;
+    return n;
+}
+
+const std::string kPanels = " --probe PanelCanvas/WonPanel:SceneObject.active --probe PanelCanvas/LostPanel:SceneObject.active";
 
 TEST(RaceRunner, BuildIndexThreeLoadsTheRaceWithNoErrors) {
     const GameRun r = runGame("--scene 3 --frames 10 --probe GameController:GameController.tm "
@@ -46,24 +108,121 @@ TEST(RaceRunner, BuildIndexThreeLoadsTheRaceWithNoErrors) {
     EXPECT_EQ(r.report["scene"]["index"], 3);
     EXPECT_EQ(r.report["scene"]["name"], "Race");
     EXPECT_EQ(r.report["errors"], 0) << r.output;
-    const nlohmann::json& p = r.report["probes"];
-    EXPECT_EQ(p["GameController:GameController.tm"], 180) << "the clock stands still before the start";
-    EXPECT_EQ(p["MainCam:SceneObject.active"], false);
-    EXPECT_EQ(p["IntroCam:SceneObject.active"], true);
-    EXPECT_EQ(p["Checkpoints/Trig1:SceneObject.active"], true);
-    EXPECT_EQ(p["Checkpoints/Trig2:SceneObject.active"], false);
-    EXPECT_EQ(p["MainCanvas:Canvas.enabled"], false);
+    EXPECT_EQ(r.probe("GameController:GameController.tm"), 180) << "the clock stands still before the start";
+    EXPECT_EQ(r.probe("MainCam:SceneObject.active"), false);
+    EXPECT_EQ(r.probe("IntroCam:SceneObject.active"), true);
+    EXPECT_EQ(r.probe("Checkpoints/Trig1:SceneObject.active"), true);
+    EXPECT_EQ(r.probe("Checkpoints/Trig2:SceneObject.active"), false);
+    EXPECT_EQ(r.probe("MainCanvas:Canvas.enabled"), false);
 }
 
-TEST(RaceRunner, TheAutopilotWinsARaceAndEarnsTheBonus) {
-    // A coarse frame time keeps the run short; the race's rules hold at any frame rate.
-    const GameRun r = runGame("--scene 3 --autopilot --dt 0.05 --seconds 140 "
-                              "--probe PanelCanvas/WonPanel:SceneObject.active --probe PanelCanvas/LostPanel:SceneObject.active");
+TEST(RaceRunner, TheAutopilotWinsAndEarnsTheBonusPlusTheCoinsItPickedUp) {
+    const std::vector<std::string> coins = coinProbes();
+    const GameRun r = runGame("--scene 3 --autopilot --dt 0.05 --seconds 140 --probe PanelCanvas/WonPanel/CoinsPicked:Text.text" +
+                              kPanels + probeFlags(coins));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.report["errors"], 0) << r.output;
-    EXPECT_EQ(r.report["probes"]["PanelCanvas/WonPanel:SceneObject.active"], true);
-    EXPECT_EQ(r.report["probes"]["PanelCanvas/LostPanel:SceneObject.active"], false);
-    EXPECT_GE(r.report["settings"]["allCoins"].get<int>(), 1000);
+    EXPECT_EQ(r.probe("PanelCanvas/WonPanel:SceneObject.active"), true);
+    EXPECT_EQ(r.probe("PanelCanvas/LostPanel:SceneObject.active"), false);
+    const int picked = coinsGone(r, coins);
+    EXPECT_GT(picked, 0) << "the path's coins lie on the autopilot's way";
+    EXPECT_EQ(r.report["settings"]["allCoins"], 1000 + picked);
+    EXPECT_EQ(r.probe("PanelCanvas/WonPanel/CoinsPicked:Text.text"), "Coins " + std::to_string(picked));
+}
+
+TEST(RaceRunner, ARivalFirstMeansLostAndOnlyTheCoinsPickedUpAreKept) {
+    // The real race with the horse made three times as fast, so it is first whatever the player does.
+    nlohmann::json scene = raceScene();
+    nlohmann::json& horse = rootObject(scene, "Horse");
+    horse["set"]["AIWaypointSystem"]["speed"] = 28.5;
+    horse["set"]["NavAgent"]["speed"] = 28.5;
+    horse["set"]["NavAgent"]["acceleration"] = 60;
+    const fs::path dir = newRunDir();
+    std::ofstream(dir / "fast-horse.json") << scene.dump();
+    const std::vector<std::string> coins = coinProbes();
+    const GameRun r = runGame(dir, "--scene " + (dir / "fast-horse.json").string() +
+                                       " --autopilot --dt 0.05 --seconds 140 --probe GameController:GameController.Lost "
+                                       "--probe PanelCanvas/LostPanel/CoinsPicked:Text.text" + kPanels + probeFlags(coins));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    EXPECT_EQ(r.probe("GameController:GameController.Lost"), true);
+    EXPECT_EQ(r.probe("PanelCanvas/LostPanel:SceneObject.active"), true) << "the player finished after the horse";
+    EXPECT_EQ(r.probe("PanelCanvas/WonPanel:SceneObject.active"), false);
+    const int picked = coinsGone(r, coins);
+    EXPECT_GT(picked, 0);
+    EXPECT_EQ(r.report["settings"]["allCoins"], picked) << "no bonus";
+    EXPECT_EQ(r.probe("PanelCanvas/LostPanel/CoinsPicked:Text.text"), "Coins " + std::to_string(picked));
+}
+
+TEST(RaceRunner, WithTheStickLeftCentredTheClockRunsOutAndTheRaceIsLost) {
+    const fs::path dir = newRunDir();
+    // 180 s of clock from the start, and a few frames more.
+    const GameRun r = runGame(dir, "--scene 3 --dt 0.05 --frames " + std::to_string(kGo + 3620) + " " +
+                                       timeline(dir, nlohmann::json::array({click(kGo, "PanelCanvas/InstructionPanel/GoButton")})) +
+                                       " --probe GameController:GameController.tm --probe MainCanvas/Clock/Minutes:Text.text"
+                                       " --probe MainCanvas/Clock/Seconds:Text.text --probe Player/Wolf:Transform.position" +
+                                       kPanels);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    EXPECT_EQ(r.probe("GameController:GameController.tm"), 0);
+    EXPECT_EQ(r.probe("PanelCanvas/LostPanel:SceneObject.active"), true);
+    EXPECT_EQ(r.probe("PanelCanvas/WonPanel:SceneObject.active"), false);
+    EXPECT_EQ(r.report["settings"].value("allCoins", 0), 0) << "no bonus and no coins";
+    nlohmann::json scene = raceScene();
+    const auto start = rootObject(scene, "Wolf")["position"];
+    const auto at = r.probe("Player/Wolf:Transform.position");
+    EXPECT_NEAR(at[0].get<double>(), start[0].get<double>(), 1e-3) << "the wolf never left its start place";
+    EXPECT_NEAR(at[2].get<double>(), start[2].get<double>(), 1e-3);
+}
+
+TEST(RaceRunner, APauseFreezesTheClockAndResumeGoesOnFromTheSameValue) {
+    constexpr long kPause = kGo + 60, kResume = kPause + 100;
+    const std::string probes = " --probe GameController:GameController.tm --probe PanelCanvas/PausePanel:SceneObject.active";
+    auto run = [&](long frames, bool resume) {
+        const fs::path dir = newRunDir();
+        nlohmann::json t = {click(kGo, "PanelCanvas/InstructionPanel/GoButton"), click(kPause, "MainCanvas/PauseButton")};
+        if (resume) t.push_back(click(kResume, "PanelCanvas/PausePanel/Resume"));
+        return runGame(dir, "--scene 3 --dt 0.05 --frames " + std::to_string(frames) + " " + timeline(dir, t) + probes);
+    };
+    const GameRun soon = run(kPause + 10, false), late = run(kResume - 2, false), resumed = run(kResume + 42, true);
+    for (const GameRun* r : {&soon, &late, &resumed}) {
+        ASSERT_EQ(r->exitCode, 0) << r->output;
+        EXPECT_EQ(r->report["errors"], 0) << r->output;
+    }
+    const double paused = soon.probe("GameController:GameController.tm").get<double>();
+    // The clock ran for the frames between the two presses (each button fires a frame after its press).
+    EXPECT_NEAR(paused, 180 - (kPause - kGo) * kDt, 1.5 * kDt);
+    EXPECT_EQ(soon.probe("PanelCanvas/PausePanel:SceneObject.active"), true);
+    EXPECT_EQ(late.probe("GameController:GameController.tm"), paused) << "frozen while paused";
+    EXPECT_EQ(late.report["gameTime"], soon.report["gameTime"]) << "game time stands still too";
+    EXPECT_EQ(resumed.probe("PanelCanvas/PausePanel:SceneObject.active"), false);
+    EXPECT_NEAR(resumed.report["gameTime"].get<double>(), soon.report["gameTime"].get<double>() + 41 * kDt, 1e-6);
+    EXPECT_NEAR(resumed.probe("GameController:GameController.tm").get<double>(), paused - 41 * kDt, 1e-3)
+        << "runs on from where it stood";
+}
+
+TEST(RaceRunner, RestartRacesTheSameAnimalAgain) {
+    const fs::path dir = newRunDir();
+    cr::Settings::open(dir / "data")->setInt("AnimalNum", 3);  // the bear
+    constexpr long kPause = kGo + 40, kRestart = kPause + 10;
+    const nlohmann::json t = {click(kGo, "PanelCanvas/InstructionPanel/GoButton"), click(kPause, "MainCanvas/PauseButton"),
+                              click(kRestart, "PanelCanvas/PausePanel/Restart")};
+    const GameRun r = runGame(dir, "--scene 3 --dt 0.05 --frames " + std::to_string(kRestart + 20) + " " + timeline(dir, t) +
+                                       " --probe GameController:GameController.ind --probe GameController:GameController.tm"
+                                       " --probe GameController:GameController.startGame --probe Player/Bear:PlayerAnimatorC.enabled"
+                                       " --probe Player/Bear:AIWaypointSystem.enabled --probe Wolf:PlayerAnimatorC.enabled"
+                                       " --probe IntroCam:SceneObject.active");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    EXPECT_EQ(r.report["scene"]["index"], 3);
+    EXPECT_EQ(r.probe("GameController:GameController.tm"), 180) << "a new race";
+    EXPECT_EQ(r.probe("GameController:GameController.startGame"), false);
+    EXPECT_EQ(r.probe("IntroCam:SceneObject.active"), true) << "from its intro";
+    EXPECT_EQ(r.probe("GameController:GameController.ind"), 3);
+    EXPECT_EQ(r.probe("Player/Bear:PlayerAnimatorC.enabled"), true);
+    EXPECT_EQ(r.probe("Player/Bear:AIWaypointSystem.enabled"), false);
+    EXPECT_EQ(r.probe("Wolf:PlayerAnimatorC.enabled"), false);
+    EXPECT_EQ(r.report["settings"]["AnimalNum"], 3);
 }
 
 }  // namespace
