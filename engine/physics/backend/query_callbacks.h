@@ -23,6 +23,13 @@ inline bool isTriggerObject(const btBroadphaseProxy* proxy) {
     return static_cast<const ColliderRec*>(o->getUserPointer())->trigger;
 }
 
+/// True when the object behind a broadphase proxy is a static collider of ours.
+inline bool isStaticCollider(const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o || o->getUserIndex() != kTagCollider) return false;
+    return static_cast<const ColliderRec*>(o->getUserPointer())->kind == ColliderKind::Static;
+}
+
 /// Everything touching (distance <= 0) a query object, by collider.
 struct TouchCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
@@ -30,12 +37,17 @@ struct TouchCollector : btCollisionWorld::ContactResultCallback {
     bool triggers;
     std::function<void(ColliderRec&)> found;
 
+    /// Static objects are passed over before the narrow phase (a static trigger reports only
+    /// against things that move, and its test against the ground mesh would cost the most).
+    bool movingOnly = false;
+
     TouchCollector(const btCollisionObject* s, std::uint32_t m, bool withTriggers,
                    std::function<void(ColliderRec&)> f)
         : self(s), mask(m), triggers(withTriggers), found(std::move(f)) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (proxy->m_clientObject == self) return false;
+        if (movingOnly && isStaticCollider(proxy)) return false;
         if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
         return triggers || !isTriggerObject(proxy);
     }

@@ -62,6 +62,8 @@ void WorldImpl::updateTriggers() {
                           [&](ColliderRec& other) {
                               if (triggerContact(t, other)) now.push_back(makePair(t, other));
                           });
+        // Two static colliders never report (triggerContact), so a static trigger skips them.
+        cb.movingOnly = !t.moving();
         world->contactTest(t.object.get(), cb);
     });
     normalisePairs(now);
