@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitives.h"
 
@@ -122,6 +123,74 @@ void ModelRenderer::collect(RenderQueue& queue) {
         }
         queue.add(blob);
     }
+}
+
+namespace {
+
+// The smallest sphere around two spheres (centre, radius; world units).
+void growSphere(glm::vec3& c, float& r, const glm::vec3& c2, float r2) {
+    const float d = glm::length(c2 - c);
+    if (d + r2 <= r) return;
+    if (d + r <= r2) {
+        c = c2;
+        r = r2;
+        return;
+    }
+    const float nr = 0.5f * (d + r + r2);
+    c += (c2 - c) * ((nr - r) / d);
+    r = nr;
+}
+
+}  // namespace
+
+bool ModelRenderer::enclosingSphere(bool forShadows, glm::vec3& centre, float& radius) {
+    if (!model_) return false;
+    const ModelAsset& m = *model_;
+    if (forShadows && castsShadow) return false;
+    // Pose versions only grow, so their sum changes whenever any of them does.
+    std::uint64_t poses = transform().poseVersion();
+    for (const Ref<Transform>& t : parts_) {
+        if (!t) return false;
+        poses += t->poseVersion();
+    }
+    // Tuning changed since (a blob shadow switched on or resized) counts as a move.
+    const float blob = castsBlobShadow && blobShadowOpacity > 0 ? std::max(blobShadowSize, 0.0f) + 1.0f : 0.0f;
+    if (blob != sphereBlob_ || model_.get() != sphereModel_) {
+        sphereBlob_ = blob;
+        sphereModel_ = model_.get();
+        spherePoses_ = 0;
+    }
+    if (poses != spherePoses_) {
+        // Moving (an animal's legs, a spinning coin): its parts are culled one by one.
+        spherePoses_ = poses;
+        sphereReady_ = false;
+        return false;
+    }
+    if (!sphereReady_) {
+        bool any = false;
+        for (std::size_t i = 0; i < parts_.size() && i < m.desc.parts.size(); ++i) {
+            if (m.desc.parts[i].shape == PartShape::None) continue;
+            glm::vec3 c;
+            float r;
+            transformSphere(parts_[i]->localToWorld() * m.meshScale[i], m.partBounds[i].centre, m.partBounds[i].radius, c, r);
+            if (!any) sphereCentre_ = c, sphereRadius_ = r, any = true;
+            else growSphere(sphereCentre_, sphereRadius_, c, r);
+        }
+        if (castsBlobShadow && blobShadowOpacity > 0) {
+            // The blob lies on the ground under the origin; at most as wide as the model is tall.
+            const Vec3 scale = transform().lossyScale();
+            const float across = blobShadowSize > 0 ? blobShadowSize
+                                                    : 2.0f * m.footprintRadius * std::max(std::abs(scale.x), std::abs(scale.z));
+            const glm::vec3 c = transform().position() + Vec3(0, kBlobLift, 0);
+            if (!any) sphereCentre_ = c, sphereRadius_ = across, any = true;
+            else growSphere(sphereCentre_, sphereRadius_, c, across);
+        }
+        if (!any) return false;
+        sphereReady_ = true;
+    }
+    centre = sphereCentre_;
+    radius = sphereRadius_;
+    return true;
 }
 
 }  // namespace cr

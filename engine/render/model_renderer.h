@@ -41,6 +41,7 @@ public:
 
 protected:
     void collect(RenderQueue& queue) override;
+    bool enclosingSphere(bool forShadows, glm::vec3& centre, float& radius) override;
     void onLiveStateChanged() override;
 
 private:
@@ -51,6 +52,14 @@ private:
     std::vector<Ref<Transform>> parts_;
     bool built_ = false;
     MaterialSlot blobMaterial_;
+    // The enclosing sphere of a model standing still (scenery): worked out once its parts have
+    // kept their poses for a frame, kept until one of them moves.
+    std::uint64_t spherePoses_ = 0;  // sum of the root's and parts' pose versions it was made for
+    bool sphereReady_ = false;
+    float sphereBlob_ = 0.0f;                 // the blob shadow it was made for (0: none)
+    const ModelAsset* sphereModel_ = nullptr;  // the model it was made for
+    glm::vec3 sphereCentre_{0.0f};
+    float sphereRadius_ = 0.0f;
 };
 
 }  // namespace cr

@@ -98,6 +98,14 @@ void RenderSystem::collectViews(std::vector<View>& views) {
     std::stable_sort(views.begin(), views.end(), [](const View& a, const View& b) { return a.desc.depth < b.desc.depth; });
 }
 
+bool RenderSystem::seenByAny(const std::vector<View>& views, int layer, const glm::vec3& centre, float radius) {
+    if (layer < 0 || layer > 31) return false;
+    for (const View& v : views) {
+        if (((v.desc.cullingMask >> layer) & 1u) && v.frustum.intersectsSphere(centre, radius)) return true;
+    }
+    return false;
+}
+
 void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
     std::erase_if(renderers_, [](const Ref<RendererComponent>& r) { return !r; });
     queue_.begin(gpu_.get());
@@ -106,6 +114,12 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
         RendererComponent* r = ref.get();
         r->visible_ = false;
         if (!r->isActiveAndEnabled()) continue;
+        // Scenery out of every view is passed over whole instead of part by part.
+        glm::vec3 c;
+        float radius;
+        if (!views.empty() && r->enclosingSphere(renderer_ != nullptr, c, radius) &&
+            !seenByAny(views, r->object().layer(), c, radius))
+            continue;
         queue_.setOwner(static_cast<std::uint32_t>(owners_.size()));
         owners_.push_back(r);
         r->collect(queue_);
@@ -117,15 +131,7 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
         glm::vec3 centre;
         float radius;
         transformSphere(it.world, it.bounds->centre, it.bounds->radius, centre, radius);
-        bool seen = false;
-        if (it.layer >= 0 && it.layer <= 31) {
-            for (const View& v : views) {
-                if (((v.desc.cullingMask >> it.layer) & 1u) && v.frustum.intersectsSphere(centre, radius)) {
-                    seen = true;
-                    break;
-                }
-            }
-        }
+        const bool seen = seenByAny(views, it.layer, centre, radius);
         if (seen) {
             owners_[e.owner]->visible_ = true;
             ++counts_.visibleItems;

@@ -88,6 +88,8 @@ private:
     void scan(World& world);
     void collectViews(std::vector<View>& views);
     void cullAndSubmit(const std::vector<View>& views);
+    /// Whether a view whose culling mask has `layer` sees the world-space sphere.
+    static bool seenByAny(const std::vector<View>& views, int layer, const glm::vec3& centre, float radius);
     void draw(World& world, const std::vector<View>& views);
 
     Renderer* renderer_ = nullptr;

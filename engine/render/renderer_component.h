@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 // Base of the components that draw something (mesh, model and sprite renderers). It is a
 // behaviour for its enabled switch: a renderer draws while it is enabled and its object is active
 // in the hierarchy. The world's render system finds it by itself when its object goes live.
@@ -20,6 +21,14 @@ protected:
     friend void registerRenderTypes();
     /// Adds this frame's items. Called only while the renderer is enabled on an active object.
     virtual void collect(RenderQueue& queue) = 0;
+    /// A world-space sphere (centre and radius, world units) around every item collect() would
+    /// add this frame, when one is known without walking them; false when not. `forShadows`: the
+    /// frame is drawn, so a renderer whose items cast shadows must answer false (a shadow can fall
+    /// into a view from outside it). The render system skips collect() when no view sees it.
+    virtual bool enclosingSphere(bool forShadows, glm::vec3& centre, float& radius) {
+        (void)forShadows, (void)centre, (void)radius;
+        return false;
+    }
     void onLiveStateChanged() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera_component.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/part_pose.h"
 
@@ -172,6 +173,30 @@ TEST_F(ModelRendererTest, ABlobShadowLiesUnderTheObjectAsWideAsTheFootprint) {
     r.blobShadowSize = 0.5f;
     w.frame();
     EXPECT_NEAR(w.render.lastItems().back().item.world[0].x, 0.5f, 1e-5f);
+}
+
+TEST_F(ModelRendererTest, ScenerySkippedWholeOutOfViewIsSeenAgainOnceItOrAPartMoves) {
+    SceneObject& cam = w.world.createObject("Camera");
+    cam.addComponent<Camera>();
+    ModelRenderer& r = makeToy({40, 0, 5});  // far to the right of the camera's view
+    r.castsShadow = false;
+    for (int i = 0; i < 3; ++i) w.frame();
+    EXPECT_FALSE(r.isVisible());
+    EXPECT_TRUE(w.render.lastItems().empty()) << "standing still out of view, its parts are not walked";
+    // The part farthest from the origin is moved by itself (an animation would) into view.
+    Transform* far = nullptr;
+    for (const auto& p : r.parts())
+        if (!far || glm::length(p->localPosition()) > glm::length(far->localPosition())) far = p.get();
+    ASSERT_NE(far, nullptr);
+    far->setPosition({0, 0, 5});
+    w.frame();
+    EXPECT_TRUE(r.isVisible()) << "a part that moves into view is seen at once";
+    far->setPosition({40, 0, 5});
+    for (int i = 0; i < 3; ++i) w.frame();
+    EXPECT_FALSE(r.isVisible());
+    r.transform().setPosition({0, 0, 5});
+    w.frame();
+    EXPECT_TRUE(r.isVisible()) << "so is the whole model moved into view";
 }
 
 }  // namespace
