@@ -88,6 +88,13 @@ std::string jsonKindName(const nlohmann::json& j) {
 JsonDoc JsonDoc::parse(const std::string& text, std::string path) {
     JsonDoc doc;
     doc.path_ = std::move(path);
+    if (doc.parseInto(text, /*everyValue=*/false)) doc.text_ = std::make_shared<const std::string>(text);
+    return doc;
+}
+
+bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
+    JsonDoc& doc = *this;
+    bool skipped = false;
     LineIndex lines(text);
     const char* begin = text.data();
     const char* end = text.data() + text.size();
@@ -180,6 +187,13 @@ JsonDoc JsonDoc::parse(const std::string& text, std::string path) {
                 finishValue();
                 break;
             case E::value: {
+                // Plain values in arrays (the numbers of a mesh) are most of a big file; their
+                // places are found again only if an error ever needs one.
+                if (!everyValue && !stack.empty() && stack.back().isArray) {
+                    skipped = true;
+                    finishValue();
+                    break;
+                }
                 std::string ptr;
                 std::size_t start = currentValue(ptr);
                 doc.values_[ptr] = lines.at(start);
@@ -204,7 +218,7 @@ JsonDoc JsonDoc::parse(const std::string& text, std::string path) {
         throw FileError(doc.path_, lines.at(byte), detail);
     }
     if (!duplicateError.empty()) throw FileError(doc.path_, duplicatePos, duplicateError);
-    return doc;
+    return skipped;
 }
 
 JsonDoc JsonDoc::load(const std::string& filePath, std::string displayPath) {
@@ -219,6 +233,14 @@ JsonDoc JsonDoc::load(const std::string& filePath, std::string displayPath) {
 
 FilePos JsonDoc::valuePos(const std::string& pointer) const {
     auto it = values_.find(pointer);
+    if (it == values_.end() && text_) {
+        // The slow path of an error report: read the text again, noting every value this time.
+        JsonDoc full;
+        full.parseInto(*text_, /*everyValue=*/true);
+        values_ = std::move(full.values_);
+        text_.reset();
+        it = values_.find(pointer);
+    }
     return it == values_.end() ? FilePos{} : it->second;
 }
 

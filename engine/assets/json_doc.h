@@ -3,6 +3,7 @@
 // config file is reported as `path:line:column: message`.
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -46,10 +47,15 @@ public:
     FilePos keyPos(const std::string& pointer) const;
 
 private:
+    /// Parses into this document; true when plain values in arrays were left out of values_.
+    bool parseInto(const std::string& text, bool everyValue);
+
     nlohmann::json root_;
     std::string path_;
-    std::unordered_map<std::string, FilePos> values_;
+    mutable std::unordered_map<std::string, FilePos> values_;
     std::unordered_map<std::string, FilePos> keys_;
+    /// The text, kept while values_ lacks the plain values of arrays.
+    mutable std::shared_ptr<const std::string> text_;
 };
 
 /// A view of one value of a document, with its pointer, for error reporting while reading it.
