@@ -17,7 +17,12 @@ using namespace cr;
 
 void RaceAutopilot::onStart() {
     // Never on by default: only a run started with the autopilot flag drives the race.
-    if (!world().flags().autopilot) setEnabled(false);
+    if (!world().flags().autopilot) {
+        setEnabled(false);
+        return;
+    }
+    // The jump spots stand still for the whole race; looked up once, not by tag every frame.
+    for (SceneObject* spot : world().findAllWithTag("Jump")) jumpSpots_.emplace_back(spot);
 }
 
 void RaceAutopilot::onDisable() {
@@ -77,7 +82,9 @@ void RaceAutopilot::drive(PlayerAnimatorC& control) {
     steering_ = true;
 
     if (jumpButton && !control.isJumping) {
-        for (SceneObject* spot : world().findAllWithTag("Jump")) {
+        for (const Ref<SceneObject>& ref : jumpSpots_) {
+            SceneObject* spot = ref.get();
+            if (!spot || !spot->activeInHierarchy()) continue;
             const BoxCollider* box = spot->getComponent<BoxCollider>();
             const float half = box ? box->size().x * 0.5f : 6.0f;
             if (spotAhead(pos, fwd, spot->transform().position(), -0.5f, jumpAhead, half) && click(*jumpButton)) return;

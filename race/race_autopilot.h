@@ -45,6 +45,7 @@ private:
     void runClick();
     std::optional<cr::Vec3> activeCheckpoint(const PlayerAnimatorC& control) const;
 
+    std::vector<cr::Ref<cr::SceneObject>> jumpSpots_;
     std::size_t routeIndex_ = 0;
     std::optional<cr::Vec2> releaseAt_;  // window pixels of a press to let go of
     float cooldown_ = 0;                 // real seconds before the next press
