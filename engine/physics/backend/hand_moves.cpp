@@ -34,11 +34,8 @@ struct WallSweep : btCollisionWorld::ConvexResultCallback {
         const btCollisionObject* o = r.m_hitCollisionObject;
         const ColliderRec* other = colliderOfObject(o, childIndexOf(o, r.m_localShapeInfo));
         if (!other || other->kind != ColliderKind::Static || !solidContact(self, *other)) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() < 1e-12f) return m_closestHitFraction;
-        n.normalize();
-        // A surface the body is leaving or sliding along is no stop.
-        if (n.dot(dir) >= -1e-4f) return m_closestHitFraction;
+        btVector3 n;
+        if (!facingNormal(r, normalInWorld, dir, n)) return m_closestHitFraction;
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
             normal = n;

@@ -30,6 +30,16 @@ inline bool isStaticCollider(const btBroadphaseProxy* proxy) {
     return static_cast<const ColliderRec*>(o->getUserPointer())->kind == ColliderKind::Static;
 }
 
+/// The world normal of a sweep's hit when it faces the motion `dir` (a surface the sweep is not
+/// leaving or sliding along); false otherwise.
+inline bool facingNormal(const btCollisionWorld::LocalConvexResult& r, bool normalInWorld, const btVector3& dir,
+                         btVector3& n) {
+    n = normalInWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() < 1e-12f) return false;
+    n.normalize();
+    return n.dot(dir) < -1e-4f;
+}
+
 /// Everything touching (distance <= 0) a query object, by collider.
 struct TouchCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
