@@ -147,9 +147,16 @@ bool ModelRenderer::enclosingSphere(bool forShadows, glm::vec3& centre, float& r
     if (!model_) return false;
     const ModelAsset& m = *model_;
     if (forShadows && castsShadow) return false;
+    // The part handles are looked up once per change of the hierarchy (a destroyed part changes
+    // it), not once per part every frame.
+    if (partsEpoch_ != Transform::hierarchyEpoch() || partPtrs_.size() != parts_.size()) {
+        partsEpoch_ = Transform::hierarchyEpoch();
+        partPtrs_.clear();
+        for (const Ref<Transform>& t : parts_) partPtrs_.push_back(t.get());
+    }
     // Pose versions only grow, so their sum changes whenever any of them does.
     std::uint64_t poses = transform().poseVersion();
-    for (const Ref<Transform>& t : parts_) {
+    for (const Transform* t : partPtrs_) {
         if (!t) return false;
         poses += t->poseVersion();
     }
@@ -172,7 +179,7 @@ bool ModelRenderer::enclosingSphere(bool forShadows, glm::vec3& centre, float& r
             if (m.desc.parts[i].shape == PartShape::None) continue;
             glm::vec3 c;
             float r;
-            transformSphere(parts_[i]->localToWorld() * m.meshScale[i], m.partBounds[i].centre, m.partBounds[i].radius, c, r);
+            transformSphere(partPtrs_[i]->localToWorld() * m.meshScale[i], m.partBounds[i].centre, m.partBounds[i].radius, c, r);
             if (!any) sphereCentre_ = c, sphereRadius_ = r, any = true;
             else growSphere(sphereCentre_, sphereRadius_, c, r);
         }

@@ -54,6 +54,8 @@ private:
     MaterialSlot blobMaterial_;
     // The enclosing sphere of a model standing still (scenery): worked out once its parts have
     // kept their poses for a frame, kept until one of them moves.
+    std::vector<Transform*> partPtrs_;  // parts_ resolved, valid while the hierarchy epoch holds
+    std::uint64_t partsEpoch_ = ~std::uint64_t(0);
     std::uint64_t spherePoses_ = 0;  // sum of the root's and parts' pose versions it was made for
     bool sphereReady_ = false;
     float sphereBlob_ = 0.0f;                 // the blob shadow it was made for (0: none)
