@@ -3,22 +3,15 @@
 #include "engine/assets/triangle_mesh.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model_asset.h"
+#include "engine/render/render_serial.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_asset.h"
 #include "engine/render/texture.h"
 
-#include <atomic>
 
 namespace cr {
 
-namespace {
-std::uint64_t nextSerial() {
-    static std::atomic<std::uint64_t> n{0};
-    return ++n;
-}
-}  // namespace
-
-GpuResources::GpuResources(const Renderer& renderer) : renderer_(renderer), serial_(nextSerial()) {}
+GpuResources::GpuResources(const Renderer& renderer) : renderer_(renderer), serial_(nextRenderSerial()) {}
 
 GpuResources::~GpuResources() = default;
 

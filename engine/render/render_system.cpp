@@ -9,21 +9,14 @@
 #include "engine/render/gpu_resources.h"
 #include "engine/render/lens_flare_component.h"
 #include "engine/render/line_batch.h"
+#include "engine/render/render_serial.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/window.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace cr {
-
-namespace {
-std::uint64_t nextSerial() {
-    static std::atomic<std::uint64_t> n{0};
-    return ++n;
-}
-}  // namespace
 
 struct RenderSystem::View {
     Camera* camera = nullptr;
@@ -32,11 +25,11 @@ struct RenderSystem::View {
     glm::mat4 clipFromWorld{1};
 };
 
-RenderSystem::RenderSystem() : serial_(nextSerial()) {}
+RenderSystem::RenderSystem() : serial_(nextRenderSerial()) {}
 
 RenderSystem::RenderSystem(Renderer& renderer, Window& window)
     : renderer_(&renderer), window_(&window), gpu_(std::make_unique<GpuResources>(renderer)),
-      lines_(std::make_unique<LineBatch>()), serial_(nextSerial()) {}
+      lines_(std::make_unique<LineBatch>()), serial_(nextRenderSerial()) {}
 
 RenderSystem::~RenderSystem() = default;
 
