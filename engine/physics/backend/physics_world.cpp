@@ -18,9 +18,6 @@ WorldImpl::WorldImpl() {
                                                       solver.get(), config.get());
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(toBt(gravity));
-    // Static colliders keep their bounds: every pose change of one refreshes them on the spot, so
-    // each step refreshes only what is awake, not the whole scenery of a course.
-    world->setForceUpdateAllAabbs(false);
 }
 
 WorldImpl::~WorldImpl() {
