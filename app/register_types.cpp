@@ -13,6 +13,7 @@
 #include "kits/adnet/register_adnet.h"
 #include "kits/touch/register_touch.h"
 #include "race/register_race.h"
+#include "utility/register_utility.h"
 
 namespace cr {
 
@@ -30,6 +31,7 @@ void registerAllTypes() {
     registerAdsTypes();
     registerFrontendTypes();
     race::registerRaceTypes();
+    utility::registerUtilityTypes();
 }
 
 }  // namespace cr
