@@ -12,6 +12,7 @@ class SceneObject;
 class Transform;
 class World;
 class Collider;
+struct Contact;
 struct TypeInfo;
 struct RoutineCtl;
 class Routine;
@@ -66,6 +67,10 @@ public:
     virtual void onLateFrame() {}
     virtual void onTriggerEntry(Collider& other) {}
     virtual void onTriggerExit(Collider& other) {}
+    /// Solid colliders of this object (or of the body on it) began or ended touching another one;
+    /// once per touch, after the physics step (see engine/core/contact.h).
+    virtual void onContactEntry(const Contact& contact) {}
+    virtual void onContactExit(const Contact& contact) {}
     virtual void onGuiPass() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include "engine/assets/scene_manager.h"
+#include "engine/core/contact.h"
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
 
@@ -476,6 +477,20 @@ void World::dispatchTrigger(SceneObject& obj, Collider& other, const Ref<Compone
         if (!otherRef) return;
         if (entry) invoke(*b, "onTriggerEntry", [&] { b->onTriggerEntry(other); });
         else invoke(*b, "onTriggerExit", [&] { b->onTriggerExit(other); });
+    }
+}
+
+void World::dispatchContact(SceneObject& obj, const Contact& contact, const Ref<Component>& ownRef,
+                            const Ref<Component>& otherRef, bool entry) {
+    std::vector<Ref<Behaviour>> list;
+    for (auto& c : obj.components_) if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || !b->running_) continue;
+        // Either collider may have been destroyed by an earlier receiver.
+        if (!otherRef || !ownRef) return;
+        if (entry) invoke(*b, "onContactEntry", [&] { b->onContactEntry(contact); });
+        else invoke(*b, "onContactExit", [&] { b->onContactExit(contact); });
     }
 }
 

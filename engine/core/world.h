@@ -5,7 +5,7 @@
 //   2. Poll input.
 //   3. onStart for every enabled behaviour on an active object that has not started.
 //   4. Physics steps of 0.02 s while the accumulator holds one: onPhysicsStep, the physics step,
-//      its trigger callbacks, then routines waiting for the physics step.
+//      its trigger callbacks, its contact callbacks, then routines waiting for the physics step.
 //   5. onFrame.
 //   6. Routines: next-frame waits, scaled waits whose time has come, real-time waits.
 //   7. Navigation agents move.
@@ -142,6 +142,10 @@ public:
     /// `otherHandle` is the other collider's handle, checked before each receiver since an earlier
     /// receiver may have destroyed it.
     void dispatchTrigger(SceneObject& obj, Collider& other, const Ref<Component>& otherHandle, bool entry);
+    /// Contact callbacks on every running behaviour of `obj`, likewise after a step; both colliders'
+    /// handles are checked before each receiver.
+    void dispatchContact(SceneObject& obj, const Contact& contact, const Ref<Component>& ownHandle,
+                         const Ref<Component>& otherHandle, bool entry);
 
     // --- used by the scene loader and scene manager --------------------------------------------
     /// A staging object: built but not yet live (no callbacks until commit).

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_system.h"
 
+#include "engine/core/contact.h"
 #include "engine/core/world.h"
 #include "engine/physics/backend/character_controller.h"
 #include "engine/physics/character_controller.h"
@@ -42,6 +43,12 @@ bool bodyWanted(const Rigidbody& rb) { return rb.alive() && reallyActive(rb.obje
 bool colliderWanted(const Collider& c) { return c.alive() && c.enabled() && reallyActive(c.object()); }
 
 phys::Pose worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
+
+// The object of the body a collider belongs to, when that is not the collider's own object.
+Ref<SceneObject> bodyObjectOf(Collider& c) {
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb && &rb->object() != &c.object() ? Ref<SceneObject>(&rb->object()) : Ref<SceneObject>();
+}
 
 }  // namespace
 
@@ -262,8 +269,13 @@ std::vector<TriggerPairs::Pair> PhysicsSystem::detachCollider(Collider& c, bool 
         colliders_[c.slot_]->slot_ = c.slot_;
         colliders_.pop_back();
     }
-    if (pairs_.empty()) return {};
-    return pairs_.removeAllOf(old);
+    std::vector<TriggerPairs::Pair> ended;
+    if (!pairs_.empty()) ended = pairs_.removeAllOf(old);
+    if (!contacts_.empty()) {
+        auto touches = contacts_.removeAllOf(old);
+        ended.insert(ended.end(), touches.begin(), touches.end());
+    }
+    return ended;
 }
 
 void PhysicsSystem::leaveCollider(Collider& c, bool notify) {
@@ -461,6 +473,8 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
         for (Collider* c : rb.attached_) c->seenVersion_ = c->transform().poseVersion();
     }
     if (!events.empty()) handleEvents(events);
+    const std::vector<phys::ContactEvent>& contacts = backend_.contactEvents();
+    if (!contacts.empty()) handleContacts(std::vector<phys::ContactEvent>(contacts));
 }
 
 void PhysicsSystem::handleEvents(const std::vector<phys::TriggerEvent>& events) {
@@ -471,11 +485,7 @@ void PhysicsSystem::handleEvents(const std::vector<phys::TriggerEvent>& events) 
             // A collider that left (or joined again under another id) since the step has had its
             // exits already; an entry about its old self is stale.
             if (!a || !b || a->id_ != e.a || b->id_ != e.b) continue;
-            auto bodyObject = [](Collider& c) {
-                Rigidbody* rb = c.attachedRigidbody();
-                return rb && &rb->object() != &c.object() ? Ref<SceneObject>(&rb->object()) : Ref<SceneObject>();
-            };
-            TriggerPairs::Pair p{e.a, e.b, Ref<Collider>(a), Ref<Collider>(b), bodyObject(*a), bodyObject(*b)};
+            TriggerPairs::Pair p{e.a, e.b, Ref<Collider>(a), Ref<Collider>(b), bodyObjectOf(*a), bodyObjectOf(*b)};
             if (!pairs_.add(p)) continue;
             deliver(p, true);
         } else {
@@ -486,10 +496,49 @@ void PhysicsSystem::handleEvents(const std::vector<phys::TriggerEvent>& events) 
     }
 }
 
+void PhysicsSystem::handleContacts(const std::vector<phys::ContactEvent>& events) {
+    for (const phys::ContactEvent& e : events) {
+        if (e.kind == phys::ContactEvent::Kind::Entry) {
+            Collider* a = colliderOf(e.userDataA);
+            Collider* b = colliderOf(e.userDataB);
+            if (!a || !b || a->id_ != e.a || b->id_ != e.b) continue;
+            TriggerPairs::Pair p{e.a, e.b, Ref<Collider>(a), Ref<Collider>(b), bodyObjectOf(*a), bodyObjectOf(*b),
+                                 true, e.point, e.normal};
+            if (!contacts_.add(p)) continue;
+            deliver(p, true);
+        } else {
+            TriggerPairs::Pair p;
+            if (!contacts_.remove(e.a, e.b, &p)) continue;
+            p.point = e.point;
+            p.normal = e.normal;
+            deliver(p, false);
+        }
+    }
+}
+
 void PhysicsSystem::deliver(const TriggerPairs::Pair& pair, bool entry) {
     Collider* a = pair.colliderA.get();
     Collider* b = pair.colliderB.get();
     if (!a || !b) return;
+    if (pair.contact) {
+        const Ref<SceneObject> ofA[] = {Ref<SceneObject>(&a->object()), pair.bodyObjectA};
+        const Ref<SceneObject> ofB[] = {Ref<SceneObject>(&b->object()), pair.bodyObjectB};
+        auto tell = [&](const Ref<SceneObject> (&objects)[2], const Ref<Collider>& own, const Ref<Collider>& other,
+                        const Vec3& normal) {
+            for (const auto& r : objects) {
+                SceneObject* o = r.get();
+                if (!o || !reallyActive(*o)) continue;
+                Collider* oc = other.get();
+                Collider* mine = own.get();
+                if (!oc || !mine) return;
+                const Contact contact{*mine, *oc, pair.point, normal};
+                o->world().dispatchContact(*o, contact, Ref<Component>(mine), Ref<Component>(oc), entry);
+            }
+        };
+        tell(ofA, pair.colliderA, pair.colliderB, pair.normal);
+        tell(ofB, pair.colliderB, pair.colliderA, -pair.normal);
+        return;
+    }
     // Who hears of it is fixed before anyone is told: each collider's object, and the object of
     // the body it belongs to when that is another one.
     const Ref<SceneObject> ofA[] = {Ref<SceneObject>(&a->object()), pair.bodyObjectA};

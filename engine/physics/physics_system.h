@@ -12,6 +12,11 @@
 //   3. Dynamic bodies write their poses back into their transforms.
 //   4. Trigger entries and exits are handed to the running behaviours of both objects (and of a
 //      body's object when the collider sits on a child of it), through World::dispatchTrigger.
+//   5. Contact entries and exits of solid colliders go the same way, through
+//      World::dispatchContact, once per touch (the rule in backend/physics_world.h).
+// Events are buffered through the whole step and handed out after it; each receiver is told only
+// while both colliders still exist. A collider that leaves the world ends its trigger and contact
+// pairs at once, as the exits in collider.h.
 // Queries (Physics::raycast and the rest) place hand-moved things first too, so a ray sees a
 // transform where it was just put.
 #include "engine/core/system.h"
@@ -70,6 +75,8 @@ public:
     std::size_t colliderCount() const { return colliders_.size(); }
     /// Trigger pairs that touch now.
     std::size_t touchingPairs() const { return pairs_.size(); }
+    /// Solid contact pairs that touch now.
+    std::size_t touchingContacts() const { return contacts_.size(); }
 
     /// The physics world itself (queries, tests).
     phys::PhysicsWorld& backend() { return backend_; }
@@ -107,6 +114,7 @@ private:
     void syncController(CharacterController& cc);
     void writeBack();
     void handleEvents(const std::vector<phys::TriggerEvent>& events);
+    void handleContacts(const std::vector<phys::ContactEvent>& events);
     void deliver(const TriggerPairs::Pair& pair, bool entry);
 
     /// The body a collider belongs to by the hierarchy: the nearest Rigidbody on its object or
@@ -120,6 +128,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     TriggerPairs pairs_;
+    TriggerPairs contacts_;
     struct Ignore {
         Ref<Collider> a;
         Ref<Collider> b;

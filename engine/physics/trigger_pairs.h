@@ -1,7 +1,7 @@
 #pragma once
-// The trigger pairs that touch now, as the component layer last reported them. Entries add a pair,
-// exits take it away; an exit for a pair that is not here (one already ended when a collider left)
-// is not reported twice.
+// The trigger pairs (or the solid contact pairs) that touch now, as the component layer last
+// reported them. Entries add a pair, exits take it away; an exit for a pair that is not here (one
+// already ended when a collider left) is not reported twice.
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/backend/types.h"
@@ -24,6 +24,11 @@ public:
         /// for as long as a pair lasts (moving to another ends its pairs), so this is taken once.
         Ref<SceneObject> bodyObjectA;
         Ref<SceneObject> bodyObjectB;
+        /// A solid contact pair (else a trigger pair), with the last world point and the normal
+        /// out of b toward a (world units).
+        bool contact = false;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
     };
 
     /// False when the pair is already there.

@@ -63,6 +63,7 @@ glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
     auto& w = *impl_;
     w.events.clear();
+    w.contactEvents.clear();
     if (!(dt > 0.0f)) return w.events;
     if (dt != w.dragDt) {
         w.dragDt = dt;
@@ -76,6 +77,9 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
     w.events = std::move(w.pendingExits);
     w.pendingExits.clear();
     w.updateTriggers();
+    w.contactEvents = std::move(w.pendingContactExits);
+    w.pendingContactExits.clear();
+    w.updateContacts();
 
     w.bodies.forEach([](BodyRec& b) { b.sweepFrom = b.rb->getWorldTransform(); });
     w.controllers.forEach([&](ControllerRec& c) { c.sweepFrom = toBt(c.collider->pose); });
@@ -83,6 +87,10 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->events; }
+
+const std::vector<ContactEvent>& PhysicsWorld::contactEvents() const { return impl_->contactEvents; }
+
+std::size_t PhysicsWorld::touchingContacts() const { return impl_->contacts.size(); }
 
 ControllerId PhysicsWorld::createController(const ControllerDesc& desc) {
     auto& w = *impl_;

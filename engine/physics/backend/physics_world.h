@@ -9,6 +9,12 @@
 // same body never report. Fast movers are swept, so a body crossing a thin trigger within one step
 // still reports one entry and one exit.
 //
+// Contact rule: a pair of solid colliders that Bullet lets touch (at least one on a dynamic body,
+// layers collide, not ignored, not of one body) reports an entry the step its surfaces first meet
+// (closer than kContactTouchDistance) and an exit the step Bullet drops the last contact point
+// between them (apart by more than its breaking threshold, 0.02 world units), so a body resting or
+// sliding on another reports one entry, not one per step.
+//
 // Calls with an unknown or removed id do nothing and read back defaults.
 #include "engine/physics/backend/layers.h"
 #include "engine/physics/backend/types.h"
@@ -21,6 +27,10 @@ namespace cr::phys {
 
 class CharacterController;
 struct WorldImpl;
+
+/// Surfaces closer than this (world units) touch: a contact pair's entry waits for it, so a pair
+/// Bullet only sees coming (its points reach 0.02 ahead) does not report yet.
+inline constexpr float kContactTouchDistance = 0.005f;
 
 class PhysicsWorld {
 public:
@@ -44,6 +54,11 @@ public:
     const std::vector<TriggerEvent>& step(float dt);
     /// The events returned by the last step.
     const std::vector<TriggerEvent>& triggerEvents() const;
+    /// Contact entries and exits of the last step: exits caused by removals and disabling since
+    /// the step before first, then the step's own exits and entries, each in pair order.
+    const std::vector<ContactEvent>& contactEvents() const;
+    /// Solid pairs that touch now.
+    std::size_t touchingContacts() const;
 
     // ---- Bodies ----
     BodyId createBody(const BodyDesc& desc);

@@ -212,6 +212,21 @@ struct TriggerEvent {
     bool operator==(const TriggerEvent&) const = default;
 };
 
+/// Two solid colliders began or ended touching. `a` is the lower id. `point` is the world point of
+/// the deepest contact (midway between the two surfaces, world units) and `normal` the unit world
+/// normal there, pointing out of `b` toward `a`. An exit carries the last point and normal seen.
+/// Events about a removed collider carry the user data it had.
+struct ContactEvent {
+    enum class Kind { Entry, Exit };
+    Kind kind = Kind::Entry;
+    ColliderId a;
+    ColliderId b;
+    std::uint64_t userDataA = 0;
+    std::uint64_t userDataB = 0;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+};
+
 /// One line for a debug renderer: world-space ends and an RGBA colour (0..1 channels).
 struct DebugLine {
     glm::vec3 from{0.0f};

@@ -97,6 +97,16 @@ struct BodyRec {
     btTransform sweepFrom;
 };
 
+/// A touching solid pair (lower id first) with the deepest point and normal last seen.
+struct ContactPair {
+    ColliderId a;
+    ColliderId b;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    /// Signed distance of the deepest point (world units; negative in penetration).
+    float distance = 0.0f;
+};
+
 struct ControllerRec {
     ControllerId id;
     std::unique_ptr<CharacterController> controller;
@@ -183,6 +193,10 @@ struct WorldImpl {
     /// Exits from removals and disabling, delivered with the next step.
     std::vector<TriggerEvent> pendingExits;
     std::vector<TriggerEvent> events;
+    /// Solid pairs touching at the end of the last step, sorted, with their last point and normal.
+    std::vector<ContactPair> contacts;
+    std::vector<ContactEvent> pendingContactExits;
+    std::vector<ContactEvent> contactEvents;
     /// Step length the drag factors were converted for (seconds).
     float dragDt = 0.0f;
 
@@ -209,8 +223,13 @@ struct WorldImpl {
     void readdBody(BodyRec& b);
 
     // Triggers (world_triggers.cpp).
+    /// Ends the trigger and contact pairs of `c` with exits at the next step.
     void endPairsOf(const ColliderRec& c);
     void updateTriggers();
+
+    // Contacts (world_contacts.cpp).
+    void endContactsOf(const ColliderRec& c);
+    void updateContacts();
 };
 
 }  // namespace cr::phys

@@ -47,6 +47,7 @@ void WorldImpl::endPairsOf(const ColliderRec& c) {
         if (involves(p)) pendingExits.push_back(makeEvent(*this, TriggerEvent::Kind::Exit, p));
     }
     touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    endContactsOf(c);
 }
 
 void WorldImpl::updateTriggers() {
