@@ -39,6 +39,9 @@ struct RenderStats {
     int cameras = 0;
     int spriteDrawCalls = 0;
     int sprites = 0;
+    /// Particle draws (one per emitter and camera) and the particles in them.
+    int particleDrawCalls = 0;
+    int particles = 0;
 };
 
 }  // namespace cr

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_asset.h"
 #include "engine/render/model_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/sprite_asset.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -82,6 +83,8 @@ void registerRenderTypes() {
         .field("flipY", &SpriteRenderer::flipY)
         .field("sortOrder", &SpriteRenderer::sortOrder)
         .field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
+
+    ParticleEmitter::describe(reg);
 }
 
 }  // namespace cr

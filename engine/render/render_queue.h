@@ -13,6 +13,7 @@ namespace cr {
 class GpuResources;
 class Mesh;
 struct Material;
+struct ParticleDraw;
 
 struct RenderItem {
     /// Local-to-world matrix (world units).
@@ -27,6 +28,9 @@ struct RenderItem {
     bool castsShadow = true;
     /// Transparent items draw in increasing sort order.
     int sortOrder = 0;
+    /// Instead of mesh and material: an emitter's particles (world positions, so `world` is the
+    /// identity and `bounds` the world sphere around them). Must outlive the frame.
+    const ParticleDraw* particles = nullptr;
 };
 
 class RenderQueue {

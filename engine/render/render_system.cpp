@@ -9,6 +9,7 @@
 #include "engine/render/gpu_resources.h"
 #include "engine/render/lens_flare_component.h"
 #include "engine/render/line_batch.h"
+#include "engine/render/particle_batch.h"
 #include "engine/render/render_serial.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_component.h"
@@ -131,7 +132,16 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
         }
         // What no camera sees is left out, unless its shadow may still fall into a view; the
         // renderer sorts those out against the sun's volume.
-        if (renderer_ && it.mesh && it.material && (seen || it.castsShadow)) {
+        if (renderer_ && it.particles) {
+            if (!seen) continue;
+            ParticleDraw d = *it.particles;
+            d.layer = it.layer;
+            d.sortOrder = it.sortOrder;
+            d.centre = centre;
+            d.radius = radius;
+            renderer_->submitParticles(d);
+            ++counts_.submitted;
+        } else if (renderer_ && it.mesh && it.material && (seen || it.castsShadow)) {
             DrawItem d;
             d.mesh = it.mesh;
             d.material = it.material;

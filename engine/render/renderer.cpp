@@ -35,6 +35,7 @@ Renderer::Renderer() {
     shadowProgram_ = std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     skyProgram_ = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     sprites_ = std::make_unique<SpriteBatch>();
+    particleBatch_ = std::make_unique<ParticleBatch>();
     TextureOptions o;
     o.mipmaps = true;
     softDisc_ = std::make_unique<Texture>(makeSoftDisc(64), o);
@@ -79,6 +80,7 @@ void Renderer::beginFrame(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     items_.clear();
+    particles_.clear();
     visibleNow_.clear();
     stats_ = RenderStats{};
     frameDone_ = false;
@@ -89,6 +91,11 @@ void Renderer::submit(const DrawItem& item) {
     if (!item.mesh || !item.material) return;
     items_.push_back(item);
     ++stats_.itemsSubmitted;
+}
+
+void Renderer::submitParticles(const ParticleDraw& particles) {
+    if (!particles.instances || particles.instances->empty()) return;
+    particles_.push_back(particles);
 }
 
 void Renderer::uploadInstances(unsigned buffer, const DrawList& list) {
@@ -239,10 +246,43 @@ void Renderer::drawScene(const CameraDesc& camera) {
     float shadowTexel = 0;
     if (shadows) renderShadowMap(camera, aspect, shadowFromWorld, shadowTexel);
 
+    // Particles stand among the transparent items: each emitter's draw goes between the items
+    // that sort before it and those after it (sort order, then farther first).
+    const glm::vec3 forward = cameraForward(camera);
+    visibleParticles_.clear();
+    const Frustum frustum = Frustum::fromMatrix(clipFromWorld);
+    for (std::uint32_t i = 0; i < particles_.size(); ++i) {
+        const ParticleDraw& p = particles_[i];
+        if (p.layer < 0 || p.layer > 31 || !((camera.cullingMask >> p.layer) & 1u)) continue;
+        if (frustum.intersectsSphere(p.centre, p.radius)) visibleParticles_.push_back(i);
+    }
+    auto particleDepth = [&](std::uint32_t i) { return glm::dot(particles_[i].centre - camera.position, forward); };
+    std::stable_sort(visibleParticles_.begin(), visibleParticles_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (particles_[a].sortOrder != particles_[b].sortOrder) return particles_[a].sortOrder < particles_[b].sortOrder;
+        return particleDepth(a) > particleDepth(b);
+    });
+    segments_.assign(visibleParticles_.size() + 1, {});
+    for (std::uint32_t t : transparent_) {
+        glm::vec3 c;
+        float r;
+        itemSphere(items_[t], c, r);
+        const float depth = glm::dot(c - camera.position, forward);
+        const int order = items_[t].sortOrder;
+        // Particle draws that come before this item.
+        auto before = std::partition_point(visibleParticles_.begin(), visibleParticles_.end(), [&](std::uint32_t p) {
+            return particles_[p].sortOrder < order || (particles_[p].sortOrder == order && particleDepth(p) > depth);
+        });
+        segments_[static_cast<std::size_t>(before - visibleParticles_.begin())].push_back(t);
+    }
+
     list_.clear();
-    buildOpaqueBatches(items_, opaque_, camera.position, cameraForward(camera), list_);
+    buildOpaqueBatches(items_, opaque_, camera.position, forward, list_);
     const std::size_t opaqueBatches = list_.batches.size();
-    buildTransparentBatches(items_, transparent_, camera.position, cameraForward(camera), list_);
+    segmentEnds_.clear();
+    for (const auto& seg : segments_) {
+        if (!seg.empty()) buildTransparentBatches(items_, seg, camera.position, forward, list_);
+        segmentEnds_.push_back(list_.batches.size());
+    }
     uploadInstances(instanceBuffer_, list_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -278,14 +318,29 @@ void Renderer::drawScene(const CameraDesc& camera) {
     // After the opaque pass, so the sky shades only the pixels nothing covers.
     if (camera.clear == ClearMode::Sky) drawSky(camera, view, proj);
 
-    if (list_.batches.size() > opaqueBatches) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        drawBatches(list_, opaqueBatches, list_.batches.size(), instanceBuffer_, clipFromWorld, shadowFromWorld,
-                    shadowTexel, camera, shadows);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
+    if (list_.batches.size() > opaqueBatches || !visibleParticles_.empty()) {
+        const glm::mat4 worldFromView = glm::inverse(view);
+        const glm::vec3 right = glm::normalize(glm::vec3(worldFromView[0]));
+        const glm::vec3 up = glm::normalize(glm::vec3(worldFromView[1]));
+        std::size_t from = opaqueBatches;
+        for (std::size_t s = 0; s < segmentEnds_.size(); ++s) {
+            if (segmentEnds_[s] > from) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                drawBatches(list_, from, segmentEnds_[s], instanceBuffer_, clipFromWorld, shadowFromWorld,
+                            shadowTexel, camera, shadows);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+                from = segmentEnds_[s];
+            }
+            if (s < visibleParticles_.size()) {
+                const ParticleDraw& p = particles_[visibleParticles_[s]];
+                particleBatch_->draw(p, clipFromWorld, right, up, *softDisc_);
+                ++stats_.particleDrawCalls;
+                stats_.particles += static_cast<int>(p.instances->size());
+            }
+        }
         checkGlErrors("transparent pass");
     }
     glDisable(GL_SCISSOR_TEST);

@@ -12,6 +12,7 @@
 #include "engine/render/draw_item.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/lighting.h"
+#include "engine/render/particle_batch.h"
 #include "engine/render/sprite_batch.h"
 
 #include <glm/glm.hpp>
@@ -44,6 +45,9 @@ public:
     void beginFrame(int width, int height);
     /// Adds an item for this frame's cameras. Items without mesh or material are ignored.
     void submit(const DrawItem& item);
+    /// Adds one emitter's particles for this frame's cameras; they draw among the transparent
+    /// items. Empty draws are ignored.
+    void submitParticles(const ParticleDraw& particles);
     /// Draws the submitted items as `camera` sees them into its viewport.
     void drawScene(const CameraDesc& camera);
     /// drawScene for each camera in increasing depth (equal depths keep their order).
@@ -84,6 +88,7 @@ private:
     int width_ = 1, height_ = 1;
     bool frameDone_ = false;
     std::vector<DrawItem> items_;
+    std::vector<ParticleDraw> particles_;
     std::vector<std::uint64_t> visibleNow_, visibleLast_;
     RenderStats stats_, lastStats_;
 
@@ -91,11 +96,15 @@ private:
     std::unique_ptr<ShaderProgram> shadowProgram_, skyProgram_;
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<SpriteBatch> sprites_;
+    std::unique_ptr<ParticleBatch> particleBatch_;
     std::unique_ptr<Texture> softDisc_, ring_;
     unsigned instanceBuffer_ = 0, shadowInstanceBuffer_ = 0, emptyVao_ = 0;
 
     // Scratch kept between frames so a steady scene allocates nothing.
     std::vector<std::uint32_t> opaque_, transparent_, casters_;
+    std::vector<std::uint32_t> visibleParticles_;
+    std::vector<std::vector<std::uint32_t>> segments_;
+    std::vector<std::size_t> segmentEnds_;
     DrawList list_, shadowList_;
 };
 
