@@ -11,6 +11,7 @@
 #include "ads/register_ads.h"
 #include "frontend/register_frontend.h"
 #include "kits/adnet/register_adnet.h"
+#include "kits/launcher/register_launcher.h"
 #include "kits/touch/register_touch.h"
 #include "race/register_race.h"
 #include "utility/register_utility.h"
@@ -28,6 +29,7 @@ void registerAllTypes() {
     registerGuiTypes();
     registerTouchTypes();
     registerAdnetTypes();
+    registerLauncherTypes();
     registerAdsTypes();
     registerFrontendTypes();
     race::registerRaceTypes();

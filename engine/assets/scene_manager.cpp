@@ -6,9 +6,39 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace cr {
+
+namespace {
+
+SceneManager::Card readCard(const JsonNode& n) {
+    n.expectObject();
+    for (auto it = n->begin(); it != n->end(); ++it)
+        if (it.key() != "title" && it.key() != "line" && it.key() != "picture")
+            JsonNode(n.doc(), it.value(), n.pointer() + "/" + pointerEscape(it.key()))
+                .failKey("unknown key \"" + it.key() + "\" in a library card (title, line, picture)");
+    SceneManager::Card card;
+    card.title = n.child("title").asString();
+    card.line = n.child("line").asString();
+    if (n.has("picture")) {
+        JsonNode pic = n.child("picture");
+        card.picture = pic.asString();
+        if (!Assets::isSafeAssetPath(card.picture)) pic.fail("picture path must be relative, without '..'");
+        if (Assets::instance().resolve(card.picture).empty()) pic.fail("missing picture \"" + card.picture + "\"");
+    }
+    return card;
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
 
 void SceneManager::loadBuildList(const std::string& assetPath) {
     auto file = Assets::instance().resolve(assetPath);
@@ -28,6 +58,7 @@ void SceneManager::loadBuildList(const std::string& assetPath) {
         entry.path = e.child("path").asString();
         if (!Assets::isSafeAssetPath(entry.path)) e.child("path").fail("scene path must be relative, without '..'");
         if (Assets::instance().resolve(entry.path).empty()) e.child("path").fail("missing scene \"" + entry.path + "\"");
+        if (e.has("library")) entry.card = readCard(e.child("library"));
         for (const auto& other : out)
             if (other.name == entry.name) e.child("name").fail("scene name \"" + entry.name + "\" is listed twice");
         out.push_back(std::move(entry));
@@ -42,6 +73,7 @@ const SceneManager::Entry* SceneManager::entry(int index) const {
 
 const SceneManager::Entry* SceneManager::entry(const std::string& name) const {
     for (const auto& e : entries_) if (e.name == name) return &e;
+    for (const auto& e : entries_) if (sameIgnoringCase(e.name, name)) return &e;
     return nullptr;
 }
 

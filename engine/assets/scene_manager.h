@@ -13,10 +13,22 @@ class World;
 
 class SceneManager {
 public:
+    /// How a demo scene shows in the library launcher (the optional "library" object of its
+    /// build-list entry).
+    struct Card {
+        /// The card's title, one short line.
+        std::string title;
+        /// One line saying what the demo shows.
+        std::string line;
+        /// Asset path of a PNG of the scene (made with --screenshot); empty for none.
+        std::string picture;
+    };
     struct Entry {
         int index = 0;
         std::string name;
         std::string path;  // asset path of the scene file
+        /// Set for the library's demo scenes only.
+        std::optional<Card> card;
     };
 
     explicit SceneManager(World& world) : world_(world) {}
@@ -26,6 +38,8 @@ public:
     void setBuildList(std::vector<Entry> entries) { entries_ = std::move(entries); }
     const std::vector<Entry>& buildList() const { return entries_; }
     const Entry* entry(int index) const;
+    /// By name: an exact match first, else the first entry whose name matches ignoring case (so
+    /// `--scene library` finds "Library").
     const Entry* entry(const std::string& name) const;
 
     /// Requests a load for the next frame. An unknown index or name is logged and ignored.

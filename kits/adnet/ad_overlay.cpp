@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 
 #include <cmath>
 
@@ -21,32 +22,9 @@ const Colour kGrass{0.498f, 0.749f, 0.302f, 1.0f};    // #7FBF4D
 const Colour kCoin{1.0f, 0.824f, 0.247f, 1.0f};       // #FFD23F
 const Colour kWhite{1, 1, 1, 1};
 
-SceneObject& element(World& world, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
-    SceneObject& o = world.createObject(name, &parent.transform());
-    o.addComponent<ui::RectTransform>().place(anchor, offset, size);
-    return o;
-}
-
-SceneObject& stretched(World& world, SceneObject& parent, const std::string& name) {
-    SceneObject& o = world.createObject(name, &parent.transform());
-    auto& rt = o.addComponent<ui::RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.size = {0, 0};
-    return o;
-}
-
-ui::Text& label(SceneObject& o, const std::string& text, float size, ui::FontFace font, ui::HorizontalAlign align) {
-    auto& t = o.addComponent<ui::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.font = font;
-    t.align = align;
-    t.verticalAlign = ui::VerticalAlign::Middle;
-    t.colour = kWhite;
-    t.effect = ui::TextEffect::Outline;
-    return t;
-}
+using ui::element;
+using ui::label;
+using ui::stretched;
 
 UiEvent call(SceneObject& target, const char* op) {
     UiEvent e;

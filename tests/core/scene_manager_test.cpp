@@ -67,4 +67,53 @@ TEST_F(Scenes, BrokenSceneIsLoggedAndTheCurrentOneStays) {
     EXPECT_FALSE(w.scenes().hasPending());
 }
 
+TEST_F(Scenes, BuildListCardsAreReadOrNamedWhereTheyAreWrong) {
+    const std::string dir = ::testing::TempDir() + "/cards";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/pic.png") << "png";
+    Assets::instance().setRoots({dir, std::string(CR_TEST_FIXTURES) + "/core"});
+    struct Case { std::string card; std::string error; };
+    const Case cases[] = {
+        {"", ""},
+        {R"(, "library": {"title": "Pond", "line": "Frogs.", "picture": "pic.png"})", ""},
+        {R"(, "library": {"title": "Pond", "line": "Frogs."})", ""},
+        {R"(, "library": {"title": "Pond"})", "build.json:1:67: missing \"line\""},
+        {R"(, "library": {"title": "Pond", "line": "Frogs.", "pic": "pic.png"})", "build.json:1:103: unknown key \"pic\""},
+        {R"(, "library": {"title": "Pond", "line": "Frogs.", "picture": "none.png"})", "missing picture \"none.png\""},
+        {R"(, "library": {"title": "Pond", "line": "Frogs.", "picture": "../pic.png"})", "picture path must be relative"},
+        {R"(, "library": "Pond")", "expected an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        std::ofstream(dir + "/build.json") << R"({ "scenes": [ { "name": "First", "path": "first.json")" << c.card << "} ] }";
+        World w;
+        try {
+            w.scenes().loadBuildList("build.json");
+            EXPECT_EQ(c.error, "");
+            const auto* e = w.scenes().entry("First");
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->card.has_value(), !c.card.empty());
+            if (e->card) {
+                EXPECT_EQ(e->card->title, "Pond");
+                EXPECT_EQ(e->card->line, "Frogs.");
+                EXPECT_EQ(e->card->picture, c.card.find("picture") != std::string::npos ? "pic.png" : "");
+            }
+        } catch (const FileError& e) {
+            EXPECT_NE(c.error, "") << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_TRUE(w.scenes().buildList().empty()) << "a broken list loads nothing";
+        }
+    }
+}
+
+TEST_F(Scenes, NamesMatchExactlyFirstThenIgnoringCase) {
+    World w;
+    w.scenes().setBuildList({{0, "menu", "first.json"}, {1, "Menu", "second.json"}, {2, "Library", "first.json"}});
+    EXPECT_EQ(w.scenes().entry("Menu")->index, 1);
+    EXPECT_EQ(w.scenes().entry("menu")->index, 0);
+    EXPECT_EQ(w.scenes().entry("library")->index, 2);
+    EXPECT_EQ(w.scenes().entry("LIBRARY")->index, 2);
+    EXPECT_EQ(w.scenes().entry("librar"), nullptr);
+}
+
 }  // namespace
