@@ -8,6 +8,7 @@
 #include "engine/physics/collider_shape.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/wheeled_vehicle.h"
 
 #include <spdlog/spdlog.h>
 
@@ -70,6 +71,11 @@ PhysicsSystem::~PhysicsSystem() {
         c->controllerId_ = {};
         c->body_ = nullptr;
     }
+    for (WheeledVehicle* v : vehicles_) {
+        v->system_ = nullptr;
+        v->joined_ = false;
+        v->id_ = {};
+    }
 }
 
 PhysicsSystem* PhysicsSystem::of(const World& world) { return world.system<PhysicsSystem>(); }
@@ -103,6 +109,9 @@ void PhysicsSystem::adopt(World& world) {
     }
     for (Collider* c : world.findComponents<Collider>()) {
         if (!c->id_ && colliderWanted(*c)) joinCollider(*c);
+    }
+    for (WheeledVehicle* v : world.findComponents<WheeledVehicle>()) {
+        if (!v->joined_) v->onLiveStateChanged();
     }
 }
 
@@ -450,6 +459,7 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
     // Bodies asleep before the step and still asleep after it did not move.
     std::vector<char> awake(bodies_.size());
     for (std::size_t i = 0; i < bodies_.size(); ++i) awake[i] = !backend_.isSleeping(bodies_[i]->id_);
+    for (WheeledVehicle* v : vehicles_) v->prepare(*this);
     const std::vector<phys::TriggerEvent> events = backend_.step(dt);
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
@@ -472,6 +482,7 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
         rb.seenVersion_ = t.poseVersion();
         for (Collider* c : rb.attached_) c->seenVersion_ = c->transform().poseVersion();
     }
+    for (WheeledVehicle* v : vehicles_) v->placeWheels(*this);
     if (!events.empty()) handleEvents(events);
     const std::vector<phys::ContactEvent>& contacts = backend_.contactEvents();
     if (!contacts.empty()) handleContacts(std::vector<phys::ContactEvent>(contacts));

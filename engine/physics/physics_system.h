@@ -8,8 +8,9 @@
 //      placed there, as a move (triggers on the way report) or, for a marked warp, a re-parented
 //      object or a jump longer than teleportDistance(), as a teleport. Kinematic bodies follow
 //      their transforms this way; movePosition / moveRotation calls are applied.
-//   2. The physics world advances by the step.
-//   3. Dynamic bodies write their poses back into their transforms.
+//   2. Wheeled vehicles take their inputs of now; the physics world advances by the step.
+//   3. Dynamic bodies write their poses back into their transforms; wheel models follow their
+//      wheels.
 //   4. Trigger entries and exits are handed to the running behaviours of both objects (and of a
 //      body's object when the collider sits on a child of it), through World::dispatchTrigger.
 //   5. Contact entries and exits of solid colliders go the same way, through
@@ -34,6 +35,7 @@ class CharacterController;
 class Collider;
 class Rigidbody;
 class SceneObject;
+class WheeledVehicle;
 class World;
 
 class PhysicsSystem final : public System {
@@ -91,6 +93,7 @@ private:
     friend class Rigidbody;
     friend class Collider;
     friend class CharacterController;
+    friend class WheeledVehicle;
 
     void bind(World& world);
     void adopt(World& world);
@@ -129,6 +132,7 @@ private:
     std::vector<Collider*> colliders_;
     TriggerPairs pairs_;
     TriggerPairs contacts_;
+    std::vector<WheeledVehicle*> vehicles_;
     struct Ignore {
         Ref<Collider> a;
         Ref<Collider> b;

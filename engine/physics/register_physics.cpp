@@ -8,6 +8,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/wheeled_vehicle.h"
 
 namespace cr {
 
@@ -53,6 +54,8 @@ void registerPhysicsTypes() {
         .property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::setSlopeLimit)
         .property("skinWidth", &CharacterController::skinWidth, &CharacterController::setSkinWidth)
         .property("minMoveDistance", &CharacterController::minMoveDistance, &CharacterController::setMinMoveDistance);
+    Wheel::describe(r);
+    WheeledVehicle::describe(r);
 }
 
 }  // namespace cr

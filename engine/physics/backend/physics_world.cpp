@@ -23,6 +23,7 @@ WorldImpl::WorldImpl() {
 WorldImpl::~WorldImpl() {
     // Bullet's world cleans up the proxies of whatever it still holds when it goes, and our
     // records (holding the objects) go first; take everything out while both still exist.
+    vehicles.forEach([&](VehicleRec& v) { world->removeAction(v.vehicle.get()); });
     auto& objects = world->getCollisionObjectArray();
     for (int i = objects.size() - 1; i >= 0; --i) world->removeCollisionObject(objects[i]);
 }
@@ -70,6 +71,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
         w.bodies.forEach([&](BodyRec& b) { w.applyDrag(b, dt); });
     }
     for (auto* b : std::vector<BodyRec*>(w.pendingBodies)) w.readdBody(*b);
+    w.prepareVehicles(dt);
     // One step of exactly dt: no internal sub-stepping or interpolation.
     w.world->stepSimulation(dt, 0);
     for (auto* b : w.bodiesWithTriggers) w.syncAttachedTriggers(*b);

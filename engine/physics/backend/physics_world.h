@@ -143,6 +143,23 @@ public:
     std::vector<OverlapHit> overlapSphere(const glm::vec3& centre, float radius,
                                           const OverlapQuery& query = {}) const;
 
+    // ---- Wheeled vehicles ----
+    /// A raycast vehicle on a dynamic body (none, and an error in the log, for an unknown or
+    /// kinematic body, or no wheels). The vehicle goes when the body does. While the body sleeps
+    /// and its controls are all zero the vehicle is skipped; any control wakes it.
+    VehicleId createVehicle(BodyId body, const VehicleDesc& desc);
+    void removeVehicle(VehicleId id);
+    bool hasVehicle(VehicleId id) const;
+    /// Taken by every step from now on.
+    void setVehicleControls(VehicleId id, const VehicleControls& controls);
+    VehicleControls vehicleControls(VehicleId id) const;
+    /// Speed along the body's forward (+Z) axis (world units/s; negative backwards).
+    float vehicleForwardSpeed(VehicleId id) const;
+    std::size_t wheelCount(VehicleId id) const;
+    WheelState wheelState(VehicleId id, std::size_t wheel) const;
+    /// Springs back at rest, wheels unturned and still: for a vehicle just put somewhere by hand.
+    void resetVehicle(VehicleId id);
+
     // ---- Character controllers ----
     ControllerId createController(const ControllerDesc& desc);
     /// Removes the controller and its collider (trigger exits follow at the next step).

@@ -36,6 +36,13 @@ struct ControllerId {
     bool operator==(const ControllerId&) const = default;
 };
 
+/// Handle of a wheeled vehicle.
+struct VehicleId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const VehicleId&) const = default;
+};
+
 /// World position (world units) and rotation (unit quaternion).
 struct Pose {
     glm::vec3 position{0.0f};
@@ -225,6 +232,69 @@ struct ContactEvent {
     std::uint64_t userDataB = 0;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
+};
+
+/// One wheel of a raycast vehicle: a ray cast down the body's -Y from its attachment point finds
+/// the ground; a spring and damper along it hold the body up, and the tyre's grip along and across
+/// its rolling direction drives, brakes and steers it.
+struct WheelDesc {
+    /// Top of the suspension in the body's frame (world units): the ray starts here.
+    glm::vec3 position{0.0f};
+    /// World units.
+    float radius = 0.4f;
+    /// Spring length at rest, from `position` to the wheel's centre (world units).
+    float suspensionRestLength = 0.3f;
+    /// How far the spring may compress from rest (world units).
+    float suspensionTravel = 0.25f;
+    /// Spring rate per kilogram of body: newtons per world unit of compression per kilogram (1/s²).
+    float suspensionStiffness = 40.0f;
+    /// Damping per kilogram while the spring compresses and while it extends (1/s).
+    float dampingCompression = 4.0f;
+    float dampingRelaxation = 3.0f;
+    /// Largest spring force (newtons).
+    float maxSuspensionForce = 100000.0f;
+    /// Tyre grip: the tyre holds up to this times its load before it slides (no unit).
+    float friction = 1.5f;
+    /// Share of the sideways grip that rolls the body about its length: 0 keeps it flat in turns,
+    /// 1 is fully physical (no unit).
+    float rollInfluence = 0.1f;
+    /// Turned by the steering.
+    bool steered = false;
+    /// Turned by the engine.
+    bool driven = false;
+    /// Braked by the brake (every wheel takes the rolling resistance).
+    bool braked = true;
+};
+
+struct VehicleDesc {
+    std::vector<WheelDesc> wheels;
+    /// Layers the wheels stand on.
+    std::uint32_t groundMask = kAllLayers;
+    /// Force that slows each wheel rolling freely (newtons).
+    float rollingResistance = 30.0f;
+};
+
+/// What the vehicle is told each step. Forces are shared out over the wheels that take them.
+struct VehicleControls {
+    /// Total drive force over the driven wheels (newtons; negative drives backwards).
+    float engineForce = 0.0f;
+    /// Total brake force over the braked wheels (newtons, 0 or more).
+    float brakeForce = 0.0f;
+    /// Steering angle of the steered wheels (degrees; positive turns right, toward +X).
+    float steerAngle = 0.0f;
+};
+
+/// A wheel as the last step left it.
+struct WheelState {
+    /// World pose of the wheel's centre, turned by steering and rolling (world units).
+    Pose pose;
+    bool onGround = false;
+    /// Where its ray met the ground (world units); meaningful while on the ground.
+    glm::vec3 contactPoint{0.0f};
+    /// Spring length now (world units).
+    float suspensionLength = 0.0f;
+    /// 1 while the tyre grips, toward 0 as it slides.
+    float grip = 1.0f;
 };
 
 /// One line for a debug renderer: world-space ends and an RGBA colour (0..1 channels).

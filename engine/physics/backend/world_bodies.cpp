@@ -139,6 +139,7 @@ void PhysicsWorld::removeBody(BodyId id) {
     auto& w = *impl_;
     BodyRec* b = w.body(id);
     if (!b) return;
+    for (auto* v : std::vector<VehicleRec*>(b->vehicles)) w.destroyVehicle(*v);
     const auto attached = b->colliders;
     for (auto* c : attached) w.destroyCollider(*c);
     if (b->rb->getBroadphaseHandle()) w.world->removeRigidBody(b->rb.get());

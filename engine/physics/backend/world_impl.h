@@ -28,6 +28,7 @@ namespace cr::phys {
 class CharacterController;
 struct BodyRec;
 struct ControllerRec;
+struct VehicleRec;
 struct WorldImpl;
 
 inline constexpr int kTagCollider = 0x43520001;
@@ -95,6 +96,8 @@ struct BodyRec {
     bool continuous = false;
     /// Pose at the end of the last step, where trigger sweeps start.
     btTransform sweepFrom;
+    /// Raycast vehicles on this body; they go with it.
+    std::vector<VehicleRec*> vehicles;
 };
 
 /// A touching solid pair (lower id first) with the deepest point and normal last seen.
@@ -105,6 +108,22 @@ struct ContactPair {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     /// Signed distance of the deepest point (world units; negative in penetration).
     float distance = 0.0f;
+};
+
+/// A raycast vehicle on a body (world_vehicles.cpp).
+struct VehicleRec {
+    VehicleId id;
+    BodyRec* body = nullptr;
+    VehicleDesc desc;
+    VehicleControls controls;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    int driven = 0;
+    int braked = 0;
+    /// Every control is zero: a sleeping body is left asleep.
+    bool idle = true;
+    /// Step length the brake impulses were converted for (seconds).
+    float appliedDt = -1.0f;
 };
 
 struct ControllerRec {
@@ -179,6 +198,7 @@ struct WorldImpl {
     Slots<BodyRec> bodies;
     Slots<ColliderRec> colliders;
     Slots<ControllerRec> controllers;
+    Slots<VehicleRec> vehicles;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignores;
 
     /// Plugged, enabled triggers.
@@ -226,6 +246,11 @@ struct WorldImpl {
     /// Ends the trigger and contact pairs of `c` with exits at the next step.
     void endPairsOf(const ColliderRec& c);
     void updateTriggers();
+
+    // Vehicles (world_vehicles.cpp).
+    void destroyVehicle(VehicleRec& v);
+    /// Converts every vehicle's controls for a step of `dt` seconds.
+    void prepareVehicles(float dt);
 
     // Contacts (world_contacts.cpp).
     void endContactsOf(const ColliderRec& c);
