@@ -9,7 +9,9 @@
 #include "engine/render/register_render.h"
 #include "engine/ui/register_ui.h"
 #include "ads/register_ads.h"
+#include "events/register_events.h"
 #include "frontend/register_frontend.h"
+#include "kits/action/register_action.h"
 #include "kits/adnet/register_adnet.h"
 #include "kits/launcher/register_launcher.h"
 #include "kits/touch/register_touch.h"
@@ -33,6 +35,8 @@ void registerAllTypes() {
     registerAdsTypes();
     registerFrontendTypes();
     race::registerRaceTypes();
+    action::registerActionKitTypes();
+    events::registerEventTypes();
     utility::registerUtilityTypes();
 }
 

@@ -1,20 +1,8 @@
 #include "race/follow_math.h"
 
-#include <cmath>
-
 namespace race {
 
 using cr::Vec3;
-
-Vec3 damp(const Vec3& current, const Vec3& target, float sharpness, float dt) {
-    const float k = 1 - std::exp(-sharpness * dt);
-    return current + (target - current) * k;
-}
-
-float damp(float current, float target, float sharpness, float dt) {
-    const float k = 1 - std::exp(-sharpness * dt);
-    return current + (target - current) * k;
-}
 
 FollowGoal followGoal(const Vec3& animal, const Vec3& forward, float distance, float height, float lookHeight,
                       float lookAhead) {

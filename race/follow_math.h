@@ -1,14 +1,11 @@
 #pragma once
-// The race camera's maths: where it wants to be behind an animal, and frame-rate-independent
-// easing toward that, so it follows smoothly and never snaps.
+// The race camera's maths: where it wants to be behind an animal (it eases there with cr::damp).
+#include "engine/math/damp.h"
 #include "engine/math/math.h"
 
 namespace race {
 
-/// Moves `current` toward `target`, closing the share 1 − e^(−sharpness × dt) of the gap: the
-/// same motion whatever the frame rate. `sharpness` is 1/seconds; `dt` seconds.
-cr::Vec3 damp(const cr::Vec3& current, const cr::Vec3& target, float sharpness, float dt);
-float damp(float current, float target, float sharpness, float dt);
+using cr::damp;
 
 struct FollowGoal {
     cr::Vec3 position{0};

@@ -1,5 +1,6 @@
 #include "engine/render/font.h"
 
+#include "engine/core/utf8.h"
 #include "engine/render/texture.h"
 
 #include <spdlog/spdlog.h>
@@ -36,34 +37,10 @@ std::string systemFontPath(bool bold) {
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n;) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; }
-        else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; }
-        else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; }
-        bool ok = extra > 0 && i + extra < n;
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= kMin[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+    for (std::size_t i = 0; i < s.size();) {
+        const Utf8Char c = utf8At(s, i);
+        out.push_back(c.codePoint);
+        i += c.length;
     }
     return out;
 }

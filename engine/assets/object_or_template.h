@@ -1,0 +1,40 @@
+#pragma once
+// A field that names either an object of the same file or a template, for behaviours that spawn a
+// copy of a template or act on a scene object with one and the same setting:
+//
+//   "targetObject": "gate"                               an object of this file, by id
+//   "targetObject": {"template": "templates/chest.json"} a template, instantiated when spawned
+#include "engine/core/reflect.h"
+
+namespace cr {
+
+struct ObjectOrTemplate {
+    Ref<SceneObject> object;
+    TemplateRef tpl;
+
+    bool isTemplate() const { return static_cast<bool>(tpl); }
+    /// Names something that still exists: a live object or a loaded template.
+    bool isSet() const { return isTemplate() || static_cast<bool>(object); }
+};
+
+template <> struct FieldCodec<ObjectOrTemplate> {
+    static constexpr FieldKind kind = FieldKind::ObjectRef;
+    static std::string detail() { return "SceneObject or template"; }
+    static void load(ObjectOrTemplate& v, const JsonNode& n, LoadContext& ctx) {
+        v = {};
+        if (!n->is_object()) {
+            v.object = Ref<SceneObject>(detail::loadObjectRef(n, ctx));
+            return;
+        }
+        if (n->size() != 1 || !n.has("template")) n.fail("expected an object id or {\"template\": path}");
+        const JsonNode path = n.child("template");
+        v.tpl.path = path.asString();
+        v.tpl.doc = detail::loadTemplate(path);
+    }
+    static nlohmann::json save(const ObjectOrTemplate& v) {
+        if (v.isTemplate()) return {{"template", v.tpl.path}};
+        return detail::saveObjectRef(v.object.get());
+    }
+};
+
+}  // namespace cr

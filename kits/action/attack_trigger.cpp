@@ -1,0 +1,12 @@
+#include "kits/action/attack_trigger.h"
+
+#include "engine/core/reflect.h"
+#include "events/state/global_condition_state.h"
+
+namespace action {
+
+void AttackTrigger::onCreate() { events::GlobalConditionState::mainPlayer = &object(); }
+
+void AttackTrigger::describe(cr::TypeRegistry& registry) { registry.component<AttackTrigger>("AttackTrigger"); }
+
+}  // namespace action

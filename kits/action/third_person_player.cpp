@@ -1,0 +1,99 @@
+#include "kits/action/third_person_player.h"
+
+#include "engine/anim/animation.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
+#include "events/state/global_condition_state.h"
+#include "kits/touch/touch_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace action {
+
+using namespace cr;
+using events::GlobalConditionState;
+
+Vec3 ThirdPersonPlayer::moveDirection(float h, float v, const Vec3& cameraForward) {
+    Vec3 fwd(cameraForward.x, 0, cameraForward.z);
+    const float len = glm::length(fwd);
+    fwd = len > 1e-5f ? fwd / len : kForward;
+    const Vec3 right(fwd.z, 0, -fwd.x);  // left-handed, Y up: +90° of yaw turns forward to right
+    Vec3 d = right * h + fwd * v;
+    const float m = glm::length(d);
+    return m > 1 ? d / m : d;
+}
+
+void ThirdPersonPlayer::onStart() { lastPosition_ = transform().position(); }
+
+void ThirdPersonPlayer::onFrame() {
+    const float dt = deltaTime();
+    if (dt <= 0) return;
+    const bool frozen = GlobalConditionState::freezeAll || GlobalConditionState::freezePlayer;
+    CharacterController& cc = object().require<CharacterController>();
+
+    Vec3 want(0);
+    if (!frozen) {
+        const TouchInput touch = TouchInput::of(world());
+        const SceneObject* cam = world().findWithTag("MainCamera");
+        const Vec3 camForward = cam ? cam->transform().forward() : transform().forward();
+        want = moveDirection(touch.getAxis("Horizontal"), touch.getAxis("Vertical"), camForward);
+        if (jumpSpeed > 0 && cc.isGrounded() && touch.getKeyDown("Jump")) verticalSpeed = jumpSpeed;
+    }
+    const float push = glm::length(want);
+    const float speed = push >= runFrom ? runSpeed : walkSpeed * std::min(1.0f, push / std::max(runFrom, 1e-3f));
+    const Vec3 ground = push > 1e-4f ? want / push * speed : Vec3(0);
+
+    verticalSpeed -= gravity * dt;
+    cc.move((ground + Vec3(0, verticalSpeed, 0)) * dt);
+    // On the ground a small downward speed keeps the capsule pressed to slopes and steps.
+    if (cc.isGrounded() && verticalSpeed < 0) verticalSpeed = -1;
+
+    if (push > 1e-4f) {
+        const Quat face = lookRotation(want);
+        transform().setRotation(rotateTowards(transform().rotation(), face, turnSpeed * dt));
+    }
+    animate(dt);
+}
+
+void ThirdPersonPlayer::animate(float dt) {
+    const Vec3 pos = transform().position();
+    Vec3 moved = pos - lastPosition_;
+    moved.y = 0;
+    lastPosition_ = pos;
+    groundSpeed = glm::length(moved) / dt;
+    Animation* anim = object().getComponent<Animation>();
+    if (!anim) return;
+    const int want = groundSpeed < standBelow ? 0 : (groundSpeed < (walkClipSpeed + runClipSpeed) / 2 ? 1 : 2);
+    const AssetRef<anim::Clip>& clip = want == 0 ? idleClip : (want == 1 ? walkClip : runClip);
+    if (!clip.asset) return;
+    if (want != clipShown_) {
+        anim->crossFade(clip, 0.2f);
+        clipShown_ = want;
+    }
+    if (want > 0) {
+        const float base = want == 1 ? walkClipSpeed : runClipSpeed;
+        anim->state(clip).setSpeed(std::clamp(groundSpeed / std::max(base, 1e-3f), 0.5f, 1.6f));
+    }
+}
+
+void ThirdPersonPlayer::describe(TypeRegistry& registry) {
+    registry.component<ThirdPersonPlayer>("ThirdPersonPlayer")
+        .field("walkSpeed", &ThirdPersonPlayer::walkSpeed)
+        .field("runSpeed", &ThirdPersonPlayer::runSpeed)
+        .field("runFrom", &ThirdPersonPlayer::runFrom)
+        .field("turnSpeed", &ThirdPersonPlayer::turnSpeed)
+        .field("gravity", &ThirdPersonPlayer::gravity)
+        .field("jumpSpeed", &ThirdPersonPlayer::jumpSpeed)
+        .field("idleClip", &ThirdPersonPlayer::idleClip)
+        .field("walkClip", &ThirdPersonPlayer::walkClip)
+        .field("runClip", &ThirdPersonPlayer::runClip)
+        .field("walkClipSpeed", &ThirdPersonPlayer::walkClipSpeed)
+        .field("runClipSpeed", &ThirdPersonPlayer::runClipSpeed)
+        .field("standBelow", &ThirdPersonPlayer::standBelow)
+        .privateField("verticalSpeed", &ThirdPersonPlayer::verticalSpeed)
+        .privateField("groundSpeed", &ThirdPersonPlayer::groundSpeed);
+}
+
+}  // namespace action
