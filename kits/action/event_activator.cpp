@@ -1,5 +1,6 @@
 #include "kits/action/event_activator.h"
 
+#include "engine/core/contact.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -109,6 +110,10 @@ void EventActivator::onStart() {
 
 void EventActivator::onTriggerEntry(Collider& other) {
     if (startCondition == StartCondition::TriggerEntry && startsFrom(other.object())) activate();
+}
+
+void EventActivator::onContactEntry(const Contact& contact) {
+    if (startCondition == StartCondition::Collision && startsFrom(contact.other.object())) activate();
 }
 
 void EventActivator::onDestroy() {

@@ -75,6 +75,7 @@ public:
 
     void onStart() override;
     void onTriggerEntry(cr::Collider& other) override;
+    void onContactEntry(const cr::Contact& contact) override;
     void onDestroy() override;
 
     static void describe(cr::TypeRegistry& registry);

@@ -8,9 +8,11 @@
 #include "kits/action/dialogue_step.h"
 #include "kits/action/event_activator.h"
 #include "kits/action/event_step.h"
+#include "kits/action/locomotion_animator.h"
 #include "kits/action/look_step.h"
 #include "kits/action/move_step.h"
 #include "kits/action/object_step.h"
+#include "kits/action/pop_in.h"
 #include "kits/action/state_steps.h"
 #include "kits/action/third_person_player.h"
 #include "kits/action/wait_step.h"
@@ -35,6 +37,8 @@ void registerActionKitTypes() {
     MessageStep::describe(r);
     SoundStep::describe(r);
     ThirdPersonPlayer::describe(r);
+    LocomotionAnimator::describe(r);
+    PopIn::describe(r);
     CharacterStatus::describe(r);
     AttackTrigger::describe(r);
     ActionCamera::describe(r);

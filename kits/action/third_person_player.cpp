@@ -1,6 +1,5 @@
 #include "kits/action/third_person_player.h"
 
-#include "engine/anim/animation.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
@@ -24,8 +23,6 @@ Vec3 ThirdPersonPlayer::moveDirection(float h, float v, const Vec3& cameraForwar
     const float m = glm::length(d);
     return m > 1 ? d / m : d;
 }
-
-void ThirdPersonPlayer::onStart() { lastPosition_ = transform().position(); }
 
 void ThirdPersonPlayer::onFrame() {
     const float dt = deltaTime();
@@ -54,28 +51,6 @@ void ThirdPersonPlayer::onFrame() {
         const Quat face = lookRotation(want);
         transform().setRotation(rotateTowards(transform().rotation(), face, turnSpeed * dt));
     }
-    animate(dt);
-}
-
-void ThirdPersonPlayer::animate(float dt) {
-    const Vec3 pos = transform().position();
-    Vec3 moved = pos - lastPosition_;
-    moved.y = 0;
-    lastPosition_ = pos;
-    groundSpeed = glm::length(moved) / dt;
-    Animation* anim = object().getComponent<Animation>();
-    if (!anim) return;
-    const int want = groundSpeed < standBelow ? 0 : (groundSpeed < (walkClipSpeed + runClipSpeed) / 2 ? 1 : 2);
-    const AssetRef<anim::Clip>& clip = want == 0 ? idleClip : (want == 1 ? walkClip : runClip);
-    if (!clip.asset) return;
-    if (want != clipShown_) {
-        anim->crossFade(clip, 0.2f);
-        clipShown_ = want;
-    }
-    if (want > 0) {
-        const float base = want == 1 ? walkClipSpeed : runClipSpeed;
-        anim->state(clip).setSpeed(std::clamp(groundSpeed / std::max(base, 1e-3f), 0.5f, 1.6f));
-    }
 }
 
 void ThirdPersonPlayer::describe(TypeRegistry& registry) {
@@ -86,14 +61,7 @@ void ThirdPersonPlayer::describe(TypeRegistry& registry) {
         .field("turnSpeed", &ThirdPersonPlayer::turnSpeed)
         .field("gravity", &ThirdPersonPlayer::gravity)
         .field("jumpSpeed", &ThirdPersonPlayer::jumpSpeed)
-        .field("idleClip", &ThirdPersonPlayer::idleClip)
-        .field("walkClip", &ThirdPersonPlayer::walkClip)
-        .field("runClip", &ThirdPersonPlayer::runClip)
-        .field("walkClipSpeed", &ThirdPersonPlayer::walkClipSpeed)
-        .field("runClipSpeed", &ThirdPersonPlayer::runClipSpeed)
-        .field("standBelow", &ThirdPersonPlayer::standBelow)
-        .privateField("verticalSpeed", &ThirdPersonPlayer::verticalSpeed)
-        .privateField("groundSpeed", &ThirdPersonPlayer::groundSpeed);
+        .privateField("verticalSpeed", &ThirdPersonPlayer::verticalSpeed);
 }
 
 }  // namespace action

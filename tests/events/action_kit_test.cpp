@@ -8,6 +8,8 @@
 #include "kits/action/action_camera.h"
 #include "kits/action/attack_trigger.h"
 #include "kits/action/character_status.h"
+#include "kits/action/locomotion_animator.h"
+#include "kits/action/pop_in.h"
 #include "kits/action/third_person_player.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,6 @@ TEST(ThirdPersonPlayer, WalksRunsAndHoldsStillWhileFrozen) {
     w.world().input().setAxisOverride("Vertical", 1);
     w.frames(60);
     EXPECT_NEAR(p.object->transform().position().z, p.player->runSpeed, 0.3f) << "a full push runs for a second";
-    EXPECT_NEAR(p.player->groundSpeed, p.player->runSpeed, 0.2f);
     for (bool* flag : {&GlobalConditionState::freezeAll, &GlobalConditionState::freezePlayer}) {
         *flag = true;
         const Vec3 at = p.object->transform().position();
@@ -76,6 +77,30 @@ TEST(ThirdPersonPlayer, WalksRunsAndHoldsStillWhileFrozen) {
     w.frames(60);
     EXPECT_NEAR(p.object->transform().position().z - z, p.player->walkSpeed * 0.4f / p.player->runFrom, 0.15f)
         << "a light push walks, slower for a lighter push";
+}
+
+TEST(LocomotionAnimator, TheGaitFollowsTheGroundSpeed) {
+    struct Case { float speed; int gait; };
+    // Stand below 0.2, walk up to halfway between the walk (2) and run (5) clip speeds.
+    const Case cases[] = {{0, 0}, {0.19f, 0}, {0.2f, 1}, {2, 1}, {3.49f, 1}, {3.5f, 2}, {9, 2}};
+    for (const Case& c : cases) EXPECT_EQ(action::LocomotionAnimator::gaitFor(c.speed, 0.2f, 2, 5), c.gait) << c.speed;
+}
+
+TEST(PopIn, GrowsPastFullSizeAndSettlesOnIt) {
+    EXPECT_FLOAT_EQ(action::PopIn::sizeAt(0, 0.2f), 0);
+    EXPECT_NEAR(action::PopIn::sizeAt(0.7f, 0.2f), 1.2f, 1e-5);
+    EXPECT_NEAR(action::PopIn::sizeAt(1, 0.2f), 1, 1e-5);
+    EventWorld w;
+    SceneObject& chest = w.object("Chest");
+    chest.transform().setLocalScale({2, 2, 2});
+    auto& pop = chest.addComponent<action::PopIn>();
+    chest.sendMessage("Appear");
+    EXPECT_LT(chest.transform().localScale().x, 0.01f);
+    w.frames(20);
+    EXPECT_GT(chest.transform().localScale().x, 2.0f) << "swelling past its size";
+    w.frames(30);
+    EXPECT_FLOAT_EQ(chest.transform().localScale().x, 2);
+    (void)pop;
 }
 
 TEST(CharacterStatus, DamageHealingAndDeath) {

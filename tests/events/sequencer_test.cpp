@@ -3,6 +3,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
 #include "event_world.h"
 #include "events/moving_looking_event.h"
 #include "events/state/global_condition_state.h"
@@ -208,6 +209,20 @@ TEST(Sequencer, StartConditions) {
         walker.getComponent<CharacterController>()->move({0, 0, 5});
         w.frames(2, 0.02);
         EXPECT_EQ(s.activations, 1);
+    }
+    for (const char* tag : {"Untagged", "Player"}) {
+        EventWorld w;
+        SceneObject& e = w.object("Bell", {0, 0.5f, 0});
+        e.addComponent<BoxCollider>().setSize({2, 1, 2});
+        auto& a = e.addComponent<EventActivator>();
+        a.startCondition = StartCondition::Collision;
+        JournalStep& s = step(e, "bump", false);
+        SceneObject& ball = w.object("Ball", {0, 3, 0});
+        ball.setTag(tag);
+        ball.addComponent<BoxCollider>();
+        ball.addComponent<Rigidbody>();
+        w.frames(60, 0.02);
+        EXPECT_EQ(s.activations, std::string(tag) == "Player" ? 1 : 0) << "a solid touch by " << tag;
     }
 }
 
