@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include "app/frame_counts.h"
+
 #include "app/debug_feed.h"
 #include "app/input_script.h"
 #include "app/register_types.h"
@@ -65,10 +67,13 @@ std::string loadFirstScene(World& world, const std::string& scene) {
     return world.scenes().loadNowByName(scene);
 }
 
-bool writeReport(World& world, const RunOptions& o, double realSeconds, const std::vector<Probe>& probes) {
+bool writeReport(World& world, const RunOptions& o, double realSeconds, const std::vector<Probe>& probes,
+                 const FrameCounts& counts) {
     if (o.reportFile.empty()) return true;
     std::ofstream out(o.reportFile);
-    out << buildReport(world, realSeconds, probes).dump(2) << "\n";
+    nlohmann::json report = buildReport(world, realSeconds, probes);
+    report["counts"] = counts.summary();
+    out << report.dump(2) << "\n";
     if (!out) {
         spdlog::error("cannot write the report to '{}'", o.reportFile);
         return false;
@@ -164,6 +169,7 @@ int runGame(const RunOptions& o) {
     std::unique_ptr<WindowEvents> events;
     if (!o.headless) events = std::make_unique<WindowEvents>(*window, bindings);
     DebugFeed debugFeed(debugLines, physics, navigation);
+    FrameCounts frameCounts(renderer.get(), physics, navigation);
     ui::UiSystem uiSystem;
     GuiSystem guiSystem;
     std::unique_ptr<ui::BatchPainter> painter;
@@ -208,6 +214,7 @@ int runGame(const RunOptions& o) {
     world.addSystem(render.get());
     world.addSystem(&uiSystem);
     world.addSystem(&guiSystem);
+    world.addSystem(&frameCounts);
 
     try {
         world.scenes().loadBuildList("build.json");
@@ -242,7 +249,7 @@ int runGame(const RunOptions& o) {
         }
     } catch (const std::exception& e) {
         spdlog::critical("engine error: {}", e.what());
-        writeReport(world, o, clock.now(), probes);
+        writeReport(world, o, clock.now(), probes, frameCounts);
         return kExitEngineError;
     }
     bool ok = true;
@@ -250,7 +257,7 @@ int runGame(const RunOptions& o) {
         spdlog::error("{}", m);
         ok = false;
     }
-    if (!writeReport(world, o, clock.now(), probes)) return kExitFileError;
+    if (!writeReport(world, o, clock.now(), probes, frameCounts)) return kExitFileError;
     return ok ? kExitOk : kExitFileError;
 }
 

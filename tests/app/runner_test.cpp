@@ -50,6 +50,11 @@ TEST(Runner, RunsAFixtureSceneAndReportsProbes) {
     EXPECT_EQ(r.report["probes"]["Hud/Label:SceneObject.active"], true);
     EXPECT_TRUE(r.report["probes"]["Nobody:InputEcho.frames"].is_null());
     EXPECT_EQ(r.report["errors"], 0);
+    // A run that does not draw counts only what it simulates.
+    EXPECT_EQ(r.report["counts"]["frames"], 30);
+    EXPECT_EQ(r.report["counts"]["peak"]["bodies"], 0);
+    EXPECT_EQ(r.report["counts"]["peak"]["agents"], 0);
+    EXPECT_FALSE(r.report["counts"]["peak"].contains("drawCalls"));
 }
 
 TEST(Runner, InputScriptDrivesKeysAxesAndQuit) {
