@@ -84,10 +84,11 @@ bool Font::bake(float bakeSize) {
     descent_ = -desc * scale;
     lineGap_ = (asc - desc + gap) * scale;
 
-    // Printable ASCII, Latin-1 and the few symbols the game's texts use.
+    // Printable ASCII, Latin-1, Latin Extended-A (the accented letters of most European names in
+    // dialogue) and the few symbols the game's texts use.
     std::vector<char32_t> codes;
     for (char32_t c = 32; c < 127; ++c) codes.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) codes.push_back(c);
+    for (char32_t c = 160; c < 0x180; ++c) codes.push_back(c);
     for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022',
                        U'\u2026', U'\u2190', U'\u2192', U'\u2605', U'\u2713', U'\u2715', U'\uFFFD'})
         codes.push_back(c);

@@ -27,6 +27,11 @@ void DialogueBox::show(const std::string& speaker) {
     setActive(nameText, true);
     setActive(dialogueText, true);
     setActive(nextButton, true);
+    for (const Ref<SceneObject>& o : hideWhileShown)
+        if (SceneObject* p = o.get(); p && p->activeSelf()) {
+            p->setActive(false);
+            hidden_.push_back(o);
+        }
     if (ui::Text* t = nameText.get()) t->text = speaker;
     if (ui::Text* t = dialogueText.get()) t->text.clear();
 }
@@ -38,6 +43,8 @@ void DialogueBox::hide() {
     setActive(dialogueText, false);
     setActive(nameText, false);
     setActive(nextButton, false);
+    for (const Ref<SceneObject>& o : hidden_) setActive(o, true);
+    hidden_.clear();
 }
 
 bool DialogueBox::shown() const {
@@ -53,6 +60,7 @@ void DialogueBox::describe(TypeRegistry& registry) {
         .field("nameText", &DialogueBox::nameText)
         .field("dialogueText", &DialogueBox::dialogueText)
         .field("nextButton", &DialogueBox::nextButton)
+        .field("hideWhileShown", &DialogueBox::hideWhileShown)
         .op("hide", &DialogueBox::hide);
 }
 

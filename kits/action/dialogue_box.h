@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 
 #include <string>
+#include <vector>
 
 namespace cr {
 class SceneObject;
@@ -28,6 +29,9 @@ public:
     /// Where the line is revealed.
     cr::Ref<cr::ui::Text> dialogueText;
     cr::Ref<cr::SceneObject> nextButton;
+    /// Objects hidden while the box shows (the on-screen stick and buttons under it), shown again
+    /// when it hides, each only if the box hid it.
+    std::vector<cr::Ref<cr::SceneObject>> hideWhileShown;
 
     /// Shows every part that is set, with `speaker` on the tab and an empty line.
     void show(const std::string& speaker);
@@ -36,6 +40,9 @@ public:
     bool shown() const;
 
     static void describe(cr::TypeRegistry& registry);
+
+private:
+    std::vector<cr::Ref<cr::SceneObject>> hidden_;
 };
 
 }  // namespace action
