@@ -1,7 +1,7 @@
 #include "ads/register_ads.h"
 
 #include "ads/mediation_controller.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "kits/adnet/register_adnet.h"
 
 namespace cr {

@@ -1,8 +1,10 @@
+#include "engine/assets/core_types.h"
 #include "app/register_types.h"
 
 #include "engine/anim/animation_types.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/core_types.h"
+#include "engine/input/input_echo.h"
 #include "engine/nav/register_nav.h"
 #include "engine/physics/register_physics.h"
 #include "engine/gui/register_gui.h"
@@ -22,6 +24,7 @@ namespace cr {
 
 void registerAllTypes() {
     registerCoreTypes();
+    registerInputTypes();
     registerAudioTypes();
     registerPhysicsTypes();
     registerNavigationTypes();

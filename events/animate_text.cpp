@@ -1,6 +1,6 @@
 #include "events/animate_text.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "kits/touch/touch_input.h"

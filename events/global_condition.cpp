@@ -1,7 +1,7 @@
 #include "events/global_condition.h"
 
 #include "engine/assets/scene_loader.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <spdlog/spdlog.h>

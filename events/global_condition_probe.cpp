@@ -1,6 +1,6 @@
 #include "events/global_condition_probe.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "events/moving_looking_event.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
 

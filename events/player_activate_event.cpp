@@ -1,6 +1,6 @@
 #include "events/player_activate_event.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/physics.h"

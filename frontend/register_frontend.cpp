@@ -1,7 +1,7 @@
 #include "frontend/register_frontend.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "frontend/animal_select.h"
 #include "frontend/app_settings.h"
 #include "frontend/loading.h"

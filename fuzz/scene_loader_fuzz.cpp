@@ -1,4 +1,5 @@
 // Feeds arbitrary bytes to the scene-file loader: it must report errors, never crash, leak or hang.
+#include "engine/assets/core_types.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A coin on the course: turns and bobs so it catches the eye, and pops a sparkle when the player's
 // animal takes it (the player control adds the coin and removes the object).
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 namespace race {

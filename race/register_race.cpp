@@ -1,6 +1,6 @@
 #include "race/register_race.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "race/ai_waypoint_system.h"
 #include "race/boost_indicator.h"
 #include "race/boost_trail.h"

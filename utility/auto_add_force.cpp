@@ -1,6 +1,6 @@
 #include "utility/auto_add_force.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/physics/rigidbody.h"
 
 namespace utility {

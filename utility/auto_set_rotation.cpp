@@ -1,6 +1,6 @@
 #include "utility/auto_set_rotation.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/transform.h"
 
 namespace utility {

@@ -1,6 +1,6 @@
 #include "utility/rotate_object_c.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/transform.h"
 
 namespace utility {

@@ -1,6 +1,6 @@
 #include "utility/up_down_object_c.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/transform.h"
 
 namespace utility {

@@ -3,7 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_assets.h"
 #include "engine/anim/animator_component.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 
 namespace cr {
 

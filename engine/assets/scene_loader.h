@@ -3,7 +3,7 @@
 // any error is a FileError (`path:line:column: message`) and every object it had staged is freed
 // before any callback of it ran.
 #include "engine/assets/json_doc.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <functional>

@@ -2,6 +2,7 @@
 // Scene loading by build index, by name and by file. Requests are kept until step 1 of the next
 // frame, so the frame that asked finishes on the old scene.
 #include "engine/assets/json_doc.h"
+#include "engine/core/world_part.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +12,8 @@ namespace cr {
 
 class World;
 
-class SceneManager {
+/// A world's scene manager is its part (World::scenes()).
+class SceneManager : public WorldPart {
 public:
     /// How a demo scene shows in the library launcher (the optional "library" object of its
     /// build-list entry).
@@ -52,6 +54,7 @@ public:
     /// Step 1 of the frame: carries out the pending request. A scene that fails to load is logged
     /// and the current scene stays.
     void applyPending();
+    void switchScene(World&) override { applyPending(); }
     /// Loads at once (the runner's first scene). Returns the error text, empty on success.
     std::string loadNow(int buildIndex);
     std::string loadNowByName(const std::string& name);

@@ -1,7 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_device.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <algorithm>

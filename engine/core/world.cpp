@@ -1,9 +1,7 @@
 #include "engine/core/world.h"
 
-#include "engine/assets/scene_manager.h"
 #include "engine/core/contact.h"
 #include "engine/core/reflect.h"
-#include "engine/input/input.h"
 
 #include <spdlog/spdlog.h>
 
@@ -16,8 +14,7 @@ namespace cr {
 // frame even though forty additions of 0.02 do not give exactly 0.8.
 static constexpr double kTimeSlack = 1e-6;
 
-World::World() : input_(std::make_unique<Input>()), scenes_(std::make_unique<SceneManager>(*this)) {
-    registerCoreTypes();
+World::World() {
     currentScene_.id = nextSceneId();
     currentScene_.name = "Untitled";
 }
@@ -503,8 +500,8 @@ void World::tick(double dt) {
     time_.frameDelta = clamped * std::max(time_.timeScale, 0.0f);
     time_.time += time_.frameDelta;
 
-    scenes_->applyPending();                                        // 1
-    input_->beginFrame();                                           // 2
+    for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i].second->switchScene(*this);  // 1
+    for (std::size_t i = 0; i < parts_.size(); ++i) parts_[i].second->beginInput(*this);   // 2
     for (System* s : systems_) s->pollInput(*this);
     runStartPass();                                                 // 3
     runPhysicsSteps();                                              // 4

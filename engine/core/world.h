@@ -21,11 +21,15 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
+#include "engine/core/world_part.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace cr {
@@ -98,12 +102,25 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
-    Input& input() { return *input_; }
+    /// The input state (engine/input/input.h; include it where you use this).
+    template <class I = Input> I& input() { return part<I>(); }
     /// The settings store. Throws std::logic_error when none was given to this world.
     Settings& settings() const;
     void setSettings(Settings* s) { settings_ = s; }
     bool hasSettings() const { return settings_ != nullptr; }
-    SceneManager& scenes() { return *scenes_; }
+    /// Scene loading (engine/assets/scene_manager.h; include it where you use this).
+    template <class S = SceneManager> S& scenes() { return part<S>(); }
+    /// The world's one part of type T, made on first use (see world_part.h).
+    template <class T> T& part() {
+        static_assert(std::is_base_of_v<WorldPart, T>, "a world part derives from WorldPart");
+        for (auto& [type, p] : parts_) if (type == typeid(T)) return static_cast<T&>(*p);
+        std::unique_ptr<WorldPart> made;
+        if constexpr (std::is_constructible_v<T, World&>) made = std::make_unique<T>(*this);
+        else made = std::make_unique<T>();
+        T& out = static_cast<T&>(*made);
+        parts_.emplace_back(typeid(T), std::move(made));
+        return out;
+    }
     const Scene& currentScene() const { return currentScene_; }
 
     void addSystem(System* s) { systems_.push_back(s); }
@@ -184,9 +201,9 @@ private:
 
     Time time_;
     Random random_;
-    std::unique_ptr<Input> input_;
+    // Declared before the objects, so they go after them.
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldPart>>> parts_;
     Settings* settings_ = nullptr;
-    std::unique_ptr<SceneManager> scenes_;
     Scene currentScene_;
     int sceneCounter_ = 0;
     std::vector<System*> systems_;

@@ -2,7 +2,7 @@
 // What the debug inspector shows and changes, apart from how it is drawn: the scene tree of a
 // world, the reflected fields of a component as JSON values, and edits written back through the
 // type registry (so an edit follows the same rules as a scene file).
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <nlohmann/json.hpp>

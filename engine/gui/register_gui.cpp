@@ -1,6 +1,6 @@
 #include "engine/gui/register_gui.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/gui/gui_style.h"
 #include "engine/ui/register_ui.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The input state of one frame: keys, named buttons and axes, touches and the pointer, the device's
 // tilt. Devices (SDL, the touch layer, input scripts) write into it; game code reads it.
+#include "engine/core/world_part.h"
 #include "engine/math/math.h"
 
 #include <string>
@@ -11,10 +12,13 @@
 
 namespace cr {
 
-class Input {
+/// A world's input state is its part (World::input()); a test or tool may also keep one of its own.
+class Input : public WorldPart {
 public:
     /// Moves this frame's edges into the past; devices then report the new frame's changes.
     void beginFrame();
+    /// Frame step 2: the world moves the edges before the devices report.
+    void beginInput(World&) override { beginFrame(); }
 
     // Keys by lower-case name: "a", "space", "escape", "left", "f1", "1" ...
     void setKey(std::string_view key, bool down);

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/rigidbody.h"
 
 #include <spdlog/spdlog.h>
 
@@ -101,19 +102,46 @@ void NavAgent::discharge() {
     if (system_) system_->discharge(*this);
 }
 
+void NavAgent::holdBody() {
+    if (heldBody_ || !owner_) return;
+    bodyScan_ = owner_->components().size();
+    if (Rigidbody* rb = owner_->getComponent<Rigidbody>()) {
+        rb->holdKinematic();
+        heldBody_ = Ref<Rigidbody>(rb);
+    }
+}
+
+void NavAgent::releaseBody() {
+    if (Rigidbody* rb = heldBody_.get()) rb->releaseKinematic();
+    heldBody_ = {};
+}
+
+void NavAgent::keepBodyHeld() {
+    // Components come and go rarely: look again only when the list changed.
+    if (!heldBody_ && owner_ && owner_->components().size() != bodyScan_) holdBody();
+}
+
 void NavAgent::onStart() {
     started_ = true;
+    holdBody();
     enlist();
 }
 
 void NavAgent::onEnable() {
+    holdBody();
     // The first enable comes before the start; the agent snaps onto the mesh when it starts.
     if (started_) enlist();
 }
 
-void NavAgent::onDisable() { discharge(); }
+void NavAgent::onDisable() {
+    releaseBody();
+    discharge();
+}
 
-void NavAgent::onDestroy() { discharge(); }
+void NavAgent::onDestroy() {
+    releaseBody();
+    discharge();
+}
 
 // --- what game code asks -----------------------------------------------------------------------
 

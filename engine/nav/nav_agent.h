@@ -9,6 +9,7 @@
 // carries on toward the destination it had. Moving the object by hand places the agent there
 // (a warp) at the next navigation step; turning it by hand turns the agent.
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/math.h"
 #include "engine/nav/backend/nav_world.h"
 
@@ -16,6 +17,8 @@
 #include <cstdint>
 
 namespace cr {
+
+class Rigidbody;
 
 class NavigationSystem;
 
@@ -114,6 +117,11 @@ private:
     Vec3 footPosition() const;
     void enlist();
     void discharge();
+    // While the agent is on it places its object, so it holds a rigid body there kinematic.
+    void holdBody();
+    void releaseBody();
+    /// A body added after the agent came on is held from the next navigation step.
+    void keepBodyHeld();
 
     NavAgentParams params_;
     float baseOffset_ = 0;
@@ -124,6 +132,9 @@ private:
     // Each kind of complaint is logged once per agent.
     bool warnedDestination_ = false;
     bool warnedJoin_ = false;
+    Ref<Rigidbody> heldBody_;
+    // The component count when the object was last searched for a body to hold.
+    std::size_t bodyScan_ = static_cast<std::size_t>(-1);
 
     // Kept by the system while the agent is enlisted (started and running).
     NavigationSystem* system_ = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/nav/nav_section.h"
 
 #include "engine/assets/scene_loader.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/nav/navigation_system.h"
 
 namespace cr {

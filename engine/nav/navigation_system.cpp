@@ -176,6 +176,7 @@ void NavigationSystem::leave(NavAgent& a) {
 void NavigationSystem::syncHandMoves() {
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& a = *agents_[i];
+        a.keepBodyHeld();
         if (a.id_ == kNoNavAgent) continue;
         Transform& t = a.transform();
         const std::uint64_t version = t.poseVersion();

@@ -1,7 +1,7 @@
 #include "engine/nav/register_nav.h"
 
 #include "engine/assets/triangle_mesh.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_section.h"

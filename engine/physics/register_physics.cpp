@@ -1,7 +1,7 @@
 #include "engine/physics/register_physics.h"
 
 #include "engine/assets/triangle_mesh.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"

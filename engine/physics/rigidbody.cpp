@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/physics/physics_system.h"
 
 #include <spdlog/spdlog.h>
@@ -94,20 +93,6 @@ void Rigidbody::setContinuous(bool on) {
         s.leaveBody(*this, true);
         if (!id_ && alive() && object().activeInHierarchy()) s.joinBody(*this);
     }
-}
-
-bool Rigidbody::placedByAgent() const {
-    if (!owner_) return false;
-    const auto& comps = owner_->components();
-    const NavAgent* a = agent_.get();
-    // Components come and go rarely: look again only when the list changed or the agent went.
-    if (comps.size() != agentScan_ || (hadAgent_ && !a)) {
-        agentScan_ = comps.size();
-        agent_ = Ref<NavAgent>(owner_->getComponent<NavAgent>());
-        a = agent_.get();
-        hadAgent_ = a != nullptr;
-    }
-    return a && a->isActiveAndEnabled();
 }
 
 // --- motion ------------------------------------------------------------------------------------

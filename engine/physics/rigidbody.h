@@ -8,9 +8,9 @@
 // meanwhile is kept and used when it joins again. Motion calls on a body out of the simulation do
 // nothing and read back zero.
 //
-// A navigation agent that is on, on the same object, places the object itself: the body is
-// kinematic meanwhile, whatever its own switch says, and physics takes it back when the agent is
-// switched off. Root motion of an animator on the object moves the object's transform, and the
+// Components that place the object themselves (a navigation agent that is on) hold the body
+// kinematic meanwhile, whatever its own switch says, and physics takes it back when the last hold
+// is released. Root motion of an animator on the object moves the object's transform, and the
 // next physics step places the body there like any hand move.
 #include "engine/anim/root_motion_receiver.h"
 #include "engine/core/component.h"
@@ -24,7 +24,6 @@
 namespace cr {
 
 class Collider;
-class NavAgent;
 class PhysicsSystem;
 
 using phys::ForceMode;
@@ -93,13 +92,12 @@ public:
     Vec3 position() const;
     Quat rotation() const;
 
-    /// Kinematic now: by its own switch, because a navigation agent on the object is on, or
-    /// because something else holds it so.
-    bool isKinematicNow() const { return kinematic_ || holds_ > 0 || placedByAgent(); }
-    /// A navigation agent on the object is on (enabled, on an active object).
-    bool placedByAgent() const;
+    /// Kinematic now: by its own switch, or because something holds it so.
+    bool isKinematicNow() const { return kinematic_ || holds_ > 0; }
+    /// Something holds the body kinematic (a navigation agent that is on, on the object).
+    bool isHeldKinematic() const { return holds_ > 0; }
     /// Makes the body kinematic until released, whatever its own switch says; for components that
-    /// place the object themselves (a navigation agent counts without asking). Holds count, so two
+    /// place the object themselves (a navigation agent does while it is on). Holds count, so two
     /// holders need two releases.
     void holdKinematic();
     void releaseKinematic();
@@ -131,10 +129,6 @@ private:
     std::uint32_t freeze_ = FreezeNone;
     bool continuous_ = false;
     int holds_ = 0;
-    // The navigation agent on the object, looked up again when the object's components change.
-    mutable Ref<NavAgent> agent_;
-    mutable std::size_t agentScan_ = static_cast<std::size_t>(-1);
-    mutable bool hadAgent_ = false;
 
     // Kept by the system while the body is in the simulation.
     PhysicsSystem* system_ = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/render/environment.h"
 
 #include "engine/assets/scene_loader.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/render/render_system.h"
 
 #include <spdlog/fmt/fmt.h>

@@ -1,7 +1,7 @@
 #include "engine/render/register_render.h"
 
 #include "engine/assets/triangle_mesh.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/environment.h"
 #include "engine/render/lens_flare_component.h"

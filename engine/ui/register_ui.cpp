@@ -1,6 +1,7 @@
+#include "engine/assets/core_types.h"
 #include "engine/ui/register_ui.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

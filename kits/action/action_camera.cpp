@@ -1,6 +1,6 @@
 #include "kits/action/action_camera.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"

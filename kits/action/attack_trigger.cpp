@@ -1,6 +1,6 @@
 #include "kits/action/attack_trigger.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "events/state/global_condition_state.h"
 
 namespace action {

@@ -1,6 +1,6 @@
 #include "kits/action/character_status.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 
 #include <algorithm>

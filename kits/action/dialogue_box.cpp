@@ -1,6 +1,6 @@
 #include "kits/action/dialogue_box.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 
 namespace action {

@@ -1,6 +1,6 @@
 #include "kits/action/dialogue_step.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "events/state/global_condition_state.h"
 #include "kits/action/attach.h"
 #include "kits/action/event_activator.h"

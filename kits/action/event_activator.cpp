@@ -1,7 +1,7 @@
 #include "kits/action/event_activator.h"
 
 #include "engine/core/contact.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "events/state/global_condition_state.h"

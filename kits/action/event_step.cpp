@@ -1,6 +1,6 @@
 #include "kits/action/event_step.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "events/state/global_condition_state.h"
 #include "kits/action/event_activator.h"

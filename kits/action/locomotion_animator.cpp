@@ -1,7 +1,7 @@
 #include "kits/action/locomotion_animator.h"
 
 #include "engine/anim/animation.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kits/action/move_step.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "kits/action/attach.h"
 #include "kits/action/move_look_driver.h"
 

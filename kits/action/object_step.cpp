@@ -1,7 +1,7 @@
 #include "kits/action/object_step.h"
 
 #include "engine/assets/scene_loader.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 namespace action {

@@ -1,6 +1,6 @@
 #include "kits/action/pop_in.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/transform.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "kits/action/third_person_player.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
 #include "events/state/global_condition_state.h"

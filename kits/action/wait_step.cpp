@@ -1,6 +1,6 @@
 #include "kits/action/wait_step.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 
 namespace action {
 

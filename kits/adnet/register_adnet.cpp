@@ -1,6 +1,6 @@
 #include "kits/adnet/register_adnet.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/ui/register_ui.h"
 #include "kits/adnet/ad_overlay.h"
 #include "kits/adnet/ad_sdk.h"

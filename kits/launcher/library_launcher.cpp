@@ -1,7 +1,7 @@
 #include "kits/launcher/library_launcher.h"
 
 #include "engine/assets/scene_manager.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,6 @@
 #include "kits/touch/register_touch.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/ui/register_ui.h"
 #include "kits/touch/touch_button.h"
 #include "kits/touch/touch_stick.h"

@@ -1,7 +1,7 @@
 // The window's events in the frame: closing quits, Escape and losing focus pause whatever screen
 // is up (the "Pause" message to every root), F11 switches fullscreen, size and typed text reach
 // their listeners. Runs on SDL's offscreen driver with a hidden window.
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/root_broadcast.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A behaviour that writes every callback it receives into a shared journal, so tests can assert the
 // exact order of the frame.
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/gui/register_gui.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"

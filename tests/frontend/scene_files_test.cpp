@@ -1,5 +1,7 @@
 // The front end's scene files as the game loads them: every reference wired, the menu's first
 // start, presses through the real UI, the selection's roster and the loading screen's hand-over.
+#include "engine/assets/core_types.h"
+#include "engine/input/input_echo.h"
 #include "ads/mediation_controller.h"
 #include "ads/register_ads.h"
 #include "engine/anim/animation_system.h"
@@ -38,6 +40,7 @@ protected:
     void SetUp() override {
         installLog(true);
         registerCoreTypes();
+        registerInputTypes();
         registerAudioTypes();
         registerRenderTypes();
         registerAnimationTypes();

@@ -5,7 +5,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/physics/register_physics.h"
 
 #include <gtest/gtest.h>

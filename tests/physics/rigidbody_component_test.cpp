@@ -228,7 +228,7 @@ TEST(PhysicsBodies, ANavigationAgentThatIsOnMakesTheBodyKinematic) {
     SceneObject& rival = s.boxBody("Rival", {0, 3, 0});
     auto& rb = *rival.getComponent<Rigidbody>();
     auto& agent = rival.addComponent<NavAgent>();
-    EXPECT_TRUE(rb.placedByAgent());
+    EXPECT_TRUE(rb.isHeldKinematic());
     EXPECT_FALSE(rb.isKinematic());
     EXPECT_TRUE(rb.isKinematicNow());
     s.tick(20);
@@ -245,7 +245,7 @@ TEST(PhysicsBodies, ANavigationAgentThatIsOnMakesTheBodyKinematic) {
     EXPECT_TRUE(s.physics.backend().isKinematic(rb.bodyId()));
     s.world.destroy(agent);
     s.tick(2);
-    EXPECT_FALSE(rb.placedByAgent());
+    EXPECT_FALSE(rb.isHeldKinematic());
     EXPECT_FALSE(s.physics.backend().isKinematic(rb.bodyId()));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/assets/core_types.h"
 #include "race_fixture.h"
 
 #include "engine/anim/animation_system.h"

@@ -1,3 +1,4 @@
+#include "engine/assets/core_types.h"
 #include "race_scene_world.h"
 
 #include "engine/anim/animation_system.h"
