@@ -4,7 +4,7 @@
 //
 //   "targetObject": "gate"                               an object of this file, by id
 //   "targetObject": {"template": "templates/chest.json"} a template, instantiated when spawned
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 
 namespace cr {
 

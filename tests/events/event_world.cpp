@@ -3,6 +3,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/assets/core_types.h"
 #include "engine/assets/field_codecs.h"
 #include "engine/gui/register_gui.h"
 #include "engine/input/input.h"

@@ -2,7 +2,7 @@
 // A small world for the scripted events and the action kit: the physics system, key presses
 // delivered at the input step of the next frame (as a device would), objects built in code, and a
 // journal of messages and step activations, so tests can assert order.
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "kits/action/event_step.h"
 
