@@ -17,8 +17,10 @@
 #include "kits/adnet/register_adnet.h"
 #include "kits/launcher/register_launcher.h"
 #include "kits/touch/register_touch.h"
+#include "kits/vehicle/register_vehicle_kit.h"
 #include "race/register_race.h"
 #include "utility/register_utility.h"
+#include "vehicles/register_vehicles.h"
 
 namespace cr {
 
@@ -41,6 +43,8 @@ void registerAllTypes() {
     action::registerActionKitTypes();
     events::registerEventTypes();
     utility::registerUtilityTypes();
+    registerVehicleKitTypes();
+    vehicles::registerVehicleTypes();
 }
 
 }  // namespace cr
