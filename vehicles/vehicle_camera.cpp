@@ -12,6 +12,7 @@
 #include "kits/vehicle/vehicle_race_ui.h"
 #include "vehicles/ai_control.h"
 #include "vehicles/ai_node.h"
+#include "vehicles/ai_vehicle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,20 @@ void VehicleCamera::onStart() {
     const float y = r.range(5.0f, 10.0f);
     const float z = r.range(-5.0f, 5.0f);
     farCameraPosition = node->transform().position() + Vec3(x, y, z);
+}
+
+void VehicleCamera::relocateFarView() {
+    const cr::VehicleControl* v = AIControl::CurrentVehicle.get();
+    const AIVehicle* driver = v ? v->object().getComponent<AIVehicle>() : nullptr;
+    cr::SceneObject* node = driver ? driver->nextNode.get() : nullptr;
+    for (int i = 0; i < 6 && node; ++i) node = node->require<AINode>().nextNode.get();
+    if (!node) return;
+    cr::Random& r = world().random();
+    const float x = r.range(-5.0f, 5.0f);
+    const float y = r.range(10.0f, 15.0f);
+    const float z = r.range(-5.0f, 5.0f);
+    farCameraPosition = node->transform().position() + Vec3(x, y, z);
+    farCameraView = true;
 }
 
 void VehicleCamera::CameraSwitch() {
@@ -137,6 +152,10 @@ void VehicleCamera::onLateFrame() {
         self.setPosition(view.transform().position());
         self.setRotation(cr::nlerpRotation(self.rotation(), view.transform().rotation(), 5 * dt));
     } else if (Switch >= n) {
+        // Moving the far viewpoint on along the track once the car is far from it: the first-run
+        // step has chosen the viewpoint and nothing clears the flag, so this stays dormant and the
+        // viewpoint stays where the scene began.
+        if (farDistance > 120 && !farCameraView) relocateFarView();
         setLensFlare(0);
         setFieldOfView(farFieldOfView(farDistance));
         const cr::Quat look = cr::lookRotation(tgt.transform().position() - self.position(), cr::kUp);

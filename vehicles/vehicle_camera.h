@@ -72,6 +72,7 @@ public:
 
 private:
     int switchCount() const;
+    void relocateFarView();
     void setLensFlare(float strength);
     void setFieldOfView(float degrees);
 
