@@ -24,8 +24,9 @@ namespace {
 std::filesystem::path gWorkRoot;
 int gRunCount = 0;
 
-// Three laps of about 25 s after the countdown; well short of a fourth.
-constexpr double kGameSeconds = 80;
+// The countdown, a first lap of about 33 s from a standing start and two of about 25 s; well short
+// of a fourth.
+constexpr double kGameSeconds = 95;
 
 cr::RunOptions circuitOptions(double dt, long frames) {
     cr::RunOptions o;
