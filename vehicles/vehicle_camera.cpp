@@ -64,29 +64,38 @@ void VehicleCamera::onCreate() {
     farCameraPosition = transform().position();
 }
 
-void VehicleCamera::onStart() {
-    farCameraView = true;
-    cr::SceneObject* node = AIControl::manage->firstAINode.get();
+namespace {
+
+// Six nodes on from `node` along the path, or null where the path ends sooner.
+cr::SceneObject* sixOn(cr::SceneObject* node) {
     for (int i = 0; i < 6 && node; ++i) node = node->require<AINode>().nextNode.get();
-    if (!node) throw cr::MissingReference("the node six after firstAINode");
+    return node;
+}
+
+}  // namespace
+
+cr::Vec3 VehicleCamera::pointAbove(const cr::SceneObject& node, float minHeight, float maxHeight) {
+    // Drawn x, then y, then z, so a seed gives the same viewpoint.
     cr::Random& r = world().random();
     const float x = r.range(-5.0f, 5.0f);
-    const float y = r.range(5.0f, 10.0f);
+    const float y = r.range(minHeight, maxHeight);
     const float z = r.range(-5.0f, 5.0f);
-    farCameraPosition = node->transform().position() + Vec3(x, y, z);
+    return node.transform().position() + Vec3(x, y, z);
+}
+
+void VehicleCamera::onStart() {
+    farCameraView = true;
+    cr::SceneObject* node = sixOn(AIControl::manage->firstAINode.get());
+    if (!node) throw cr::MissingReference("the node six after firstAINode");
+    farCameraPosition = pointAbove(*node, 5, 10);
 }
 
 void VehicleCamera::relocateFarView() {
     const cr::VehicleControl* v = AIControl::CurrentVehicle.get();
     const AIVehicle* driver = v ? v->object().getComponent<AIVehicle>() : nullptr;
-    cr::SceneObject* node = driver ? driver->nextNode.get() : nullptr;
-    for (int i = 0; i < 6 && node; ++i) node = node->require<AINode>().nextNode.get();
+    cr::SceneObject* node = sixOn(driver ? driver->nextNode.get() : nullptr);
     if (!node) return;
-    cr::Random& r = world().random();
-    const float x = r.range(-5.0f, 5.0f);
-    const float y = r.range(10.0f, 15.0f);
-    const float z = r.range(-5.0f, 5.0f);
-    farCameraPosition = node->transform().position() + Vec3(x, y, z);
+    farCameraPosition = pointAbove(*node, 10, 15);
     farCameraView = true;
 }
 

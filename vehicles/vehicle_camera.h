@@ -73,6 +73,8 @@ public:
 private:
     int switchCount() const;
     void relocateFarView();
+    /// A random point within 5 of `node` across and `minHeight`..`maxHeight` above it.
+    cr::Vec3 pointAbove(const cr::SceneObject& node, float minHeight, float maxHeight);
     void setLensFlare(float strength);
     void setFieldOfView(float degrees);
 

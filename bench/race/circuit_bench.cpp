@@ -9,6 +9,7 @@
 //   sim_per_cpu_s_play   the same without them (a run stopped before its first frame is taken off)
 //   cpu_ms_per_frame     CPU milliseconds of a frame of play
 //   peak_MiB             peak resident memory, MiB
+#include "bench/race/child_bench.h"
 #include "bench/race/race_child.h"
 
 #include <benchmark/benchmark.h>
@@ -70,9 +71,6 @@ void BM_CircuitThreeLaps(benchmark::State& state) {
     }
 }
 
-double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-double maximum(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-
 BENCHMARK(BM_CircuitThreeLaps)
     ->ArgName("fps")
     ->Arg(60)
@@ -80,27 +78,9 @@ BENCHMARK(BM_CircuitThreeLaps)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum);
+    ->ComputeStatistics("min", crbench::minimumOf)
+    ->ComputeStatistics("max", crbench::maximumOf);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=3";
-    args.insert(args.begin() + 1, repetitions);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    std::string root = (std::filesystem::temp_directory_path() / "cr-circuit-bench-XXXXXX").string();
-    if (!::mkdtemp(root.data())) {
-        std::perror("cannot make a work folder");
-        return 1;
-    }
-    gWorkRoot = root;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(gWorkRoot, ec);
-    return 0;
-}
+int main(int argc, char** argv) { return crbench::runChildBenchmarks(argc, argv, "cr-circuit-bench", gWorkRoot); }

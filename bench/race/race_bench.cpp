@@ -12,6 +12,7 @@
 //   peak_MiB             peak resident memory of the race, MiB; load_peak_MiB the same after the load
 // Goal: at least 800 race seconds per CPU second, peak memory under 60 MB. The reported time of an
 // iteration is the race's CPU time.
+#include "bench/race/child_bench.h"
 #include "bench/race/race_runs.h"
 
 #include <benchmark/benchmark.h>
@@ -86,9 +87,6 @@ void BM_WholeRace(benchmark::State& state) {
     }
 }
 
-double minimum(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-double maximum(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-
 // One race is a sample: three of them by default, with their min, median and max, as the machine
 // is shared and a busy spell slows one run.
 BENCHMARK(BM_WholeRace)
@@ -98,29 +96,9 @@ BENCHMARK(BM_WholeRace)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", minimum)
-    ->ComputeStatistics("max", maximum);
+    ->ComputeStatistics("min", crbench::minimumOf)
+    ->ComputeStatistics("max", crbench::maximumOf);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Defaults first, so the command line can override them.
-    std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=3";
-    args.insert(args.begin() + 1, repetitions);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-
-    std::string root = (std::filesystem::temp_directory_path() / "cr-race-bench-XXXXXX").string();
-    if (!::mkdtemp(root.data())) {
-        std::perror("cannot make a work folder");
-        return 1;
-    }
-    gWorkRoot = root;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(gWorkRoot, ec);
-    return 0;
-}
+int main(int argc, char** argv) { return crbench::runChildBenchmarks(argc, argv, "cr-race-bench", gWorkRoot); }

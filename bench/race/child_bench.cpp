@@ -1,0 +1,36 @@
+#include "bench/race/child_bench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace crbench {
+
+double minimumOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double maximumOf(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+int runChildBenchmarks(int argc, char** argv, const char* prefix, std::filesystem::path& workRoot) {
+    // Defaults first, so the command line can override them.
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=3";
+    args.insert(args.begin() + 1, repetitions);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+    std::string root = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(root.data())) {
+        std::perror("cannot make a work folder");
+        return 1;
+    }
+    workRoot = root;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(workRoot, ec);
+    return 0;
+}
+
+}  // namespace crbench
