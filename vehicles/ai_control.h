@@ -4,7 +4,7 @@
 // first node, publishes it as the current vehicle and points the chase camera at it with that
 // vehicle's own camera settings. It also holds the input mode the player's vehicle uses.
 #include "engine/core/component.h"
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/ref.h"
 #include "kits/vehicle/vehicle_driver.h"
 

@@ -1,6 +1,6 @@
 #include "vehicles/ai_vehicle.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"

@@ -1,6 +1,6 @@
 #include "vehicles/format_seconds_script.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "kits/vehicle/lap_time.h"
 
 namespace vehicles {

@@ -1,6 +1,6 @@
 #include "vehicles/mini_map.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "kits/vehicle/vehicle_control.h"
 #include "vehicles/ai_control.h"

@@ -1,6 +1,6 @@
 #include "vehicles/open_url.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/settings_store.h"

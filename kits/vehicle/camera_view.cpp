@@ -1,6 +1,6 @@
 #include "kits/vehicle/camera_view.h"
 
-#include "engine/core/reflect.h"
+#include "engine/assets/field_codecs.h"
 
 namespace cr {
 

@@ -1,6 +1,7 @@
 #include "track_world.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/core_types.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
