@@ -28,7 +28,7 @@ bool sameValue(const glm::vec3& a, const glm::vec3& b) {
 ClipTrack& ClipDef::track(const std::string& path) {
     for (ClipTrack& t : tracks)
         if (t.path == path) return t;
-    tracks.push_back({path, {}, {}});
+    tracks.push_back({path, {}, {}, {}});
     return tracks.back();
 }
 
@@ -51,9 +51,15 @@ ordered_json clipJson(const ClipDef& clip) {
         j["path"] = t.path;
         if (!t.position.empty()) j["position"] = keysJson(t.position);
         if (!t.rotation.empty()) j["rotation"] = keysJson(t.rotation);
+        if (!t.scale.empty()) j["scale"] = keysJson(t.scale);
         targets.push_back(std::move(j));
     }
     out["targets"] = std::move(targets);
+    if (!clip.events.empty()) {
+        ordered_json events = ordered_json::array();
+        for (const auto& [time, operation] : clip.events) events.push_back({{"time", tidy(time)}, {"operation", operation}});
+        out["events"] = std::move(events);
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cr::critters {
@@ -22,6 +23,8 @@ struct ClipTrack {
     std::string path;
     std::vector<ClipKey> position;
     std::vector<ClipKey> rotation;
+    /// Scale factors per axis.
+    std::vector<ClipKey> scale;
 };
 
 struct ClipDef {
@@ -31,6 +34,8 @@ struct ClipDef {
     /// "loop" or "once".
     std::string wrap = "once";
     std::vector<ClipTrack> tracks;
+    /// Operations the clip calls on its object as it passes their times (seconds, operation).
+    std::vector<std::pair<float, std::string>> events;
 
     /// The track of `path`, added at the end when missing.
     ClipTrack& track(const std::string& path);

@@ -1,5 +1,7 @@
 #include "tools/critters/generate.h"
 
+#include "tools/critters/frog_clips.h"
+#include "tools/critters/frog_model.h"
 #include "tools/critters/idle_clip.h"
 #include "tools/critters/jump_clip.h"
 #include "tools/critters/json_text.h"
@@ -19,6 +21,18 @@ std::vector<GeneratedFile> generateCritterFiles(const std::vector<CritterDesc>& 
         out.push_back({clipFilePath(critter.id, "jump"), formatJson(clipJson(jumpClip(critter, parts)))});
     }
     out.push_back({"critters/roster.json", rosterText(roster)});
+    return out;
+}
+
+std::vector<GeneratedFile> generateFrogFiles(const std::vector<FrogDesc>& frogs) {
+    std::vector<GeneratedFile> out;
+    for (const FrogDesc& f : frogs) {
+        const PartList parts = buildFrogParts(f);
+        out.push_back({modelFilePath(f.id), frogModelText(f, parts)});
+        for (const std::string& kind : kFrogClipKinds)
+            out.push_back({frogClipPath(f.id, kind), formatJson(clipJson(frogClip(f, parts, kind)))});
+        out.push_back({frogAnimatorPath(f.id), formatJson(frogAnimatorJson(f))});
+    }
     return out;
 }
 

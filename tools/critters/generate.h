@@ -3,6 +3,7 @@
 // three clips per animal, then the roster file. A pure function of the descriptions, so the same
 // descriptions give the same bytes on every run.
 #include "tools/critters/critter_desc.h"
+#include "tools/critters/frog_desc.h"
 
 #include <string>
 #include <vector>
@@ -17,5 +18,8 @@ struct GeneratedFile {
 
 /// `roster` in roster order (orderRoster).
 std::vector<GeneratedFile> generateCritterFiles(const std::vector<CritterDesc>& roster);
+
+/// Each frog's model, clips and animator controller (frog_clips.h); also a pure function.
+std::vector<GeneratedFile> generateFrogFiles(const std::vector<FrogDesc>& frogs);
 
 }  // namespace cr::critters

@@ -102,6 +102,7 @@ ordered_json modelJson(const std::string& name, const std::string& comment, cons
         }
         if (p.position != glm::vec3(0)) j["position"] = vec(p.position);
         if (p.rotation != glm::vec3(0)) j["rotation"] = vec(p.rotation);
+        if (p.scale != glm::vec3(1)) j["scale"] = vec(p.scale);
         if (p.meshScale != glm::vec3(1)) j["meshScale"] = vec(p.meshScale);
         if (p.shape != Shape::None) j["colour"] = p.colour;
         if (!p.castsShadow) j["castsShadow"] = false;

@@ -31,6 +31,8 @@ struct PartDef {
     glm::vec3 rotation{0};
     /// Stretches this part's own shape only.
     glm::vec3 meshScale{1};
+    /// Scales the part and its children; on pivots a clip can grow or shrink (a frog's tongue).
+    glm::vec3 scale{1};
     /// "#RRGGBB"; unused by pivots.
     std::string colour;
     bool castsShadow = true;
