@@ -21,6 +21,7 @@
 #include "race/register_race.h"
 #include "utility/register_utility.h"
 #include "vehicles/register_vehicles.h"
+#include "frogs/register_frogs.h"
 
 namespace cr {
 
@@ -45,6 +46,7 @@ void registerAllTypes() {
     utility::registerUtilityTypes();
     registerVehicleKitTypes();
     vehicles::registerVehicleTypes();
+    frogs::registerFrogTypes();
 }
 
 }  // namespace cr

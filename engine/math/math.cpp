@@ -59,6 +59,16 @@ float angleBetween(const Quat& a, const Quat& b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
+Quat nlerp(const Quat& from, const Quat& to, float t) {
+    t = clamp01(t);
+    // q and -q are the same rotation: blend toward whichever lies on from's side.
+    const Quat target = glm::dot(from, to) < 0 ? -to : to;
+    const Quat q(from.w + (target.w - from.w) * t, from.x + (target.x - from.x) * t, from.y + (target.y - from.y) * t,
+                 from.z + (target.z - from.z) * t);
+    const float len = glm::length(q);
+    return len > 1e-12f ? q / len : to;
+}
+
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = angleBetween(from, to);
     if (angle <= maxDegrees || angle < 1e-4f) return to;

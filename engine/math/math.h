@@ -36,6 +36,9 @@ Quat angleAxis(float degrees, const Vec3& axis);
 float angleBetween(const Quat& a, const Quat& b);
 /// Step from `from` toward `to` by at most `maxDegrees`.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+/// Normalised linear blend of two rotations by `t` (clamped to 0..1), the short way round: cheaper
+/// than a slerp and the same at the ends; used for easing a rotation a fraction of the way.
+Quat nlerp(const Quat& from, const Quat& to, float t);
 /// Step from `from` toward `to` by at most `maxDistance` (world units).
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance);
 /// Signed angle (degrees) from `from` to `to` about `axis`.

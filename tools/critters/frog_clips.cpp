@@ -300,29 +300,37 @@ ordered_json frogAnimatorJson(const FrogDesc& f) {
     using A = ordered_json::array_t;
     // Leaving a clip that moves the root switches at once: with root motion off (in the air) a
     // cross-fade would pose the root from that clip instead of leaving it where physics put it.
+    // Eating and swimming start only from the states of a frog on the ground, never from the
+    // jump: a jump must reach "Fall", which is how the bodies know it stopped rising.
+    const char* grounded[] = {"Idle", "Hop", "TurnRight", "TurnLeft", "Land"};
     ordered_json transitions = ordered_json::array({
         go("", "Jump", 0, A{condition("Jump", "set"), condition("IsGrounded", "true")}),
         go("", "Fall", 0, A{condition("IsGrounded", "false")}),
-        go("", "Swim", 0, A{condition("Swim", "set"), condition("IsGrounded", "true")}),
-        go("", "Eat", 0, A{condition("Eat", "set"), condition("IsGrounded", "true")}),
-        go("Jump", "Fall", 0.1f, A{}, 1.0f),
-        go("Fall", "Land", 0.05f, A{condition("IsGrounded", "true")}),
-        go("Land", "Idle", 0.15f, A{}, 1.0f),
-        go("Eat", "Idle", 0.15f, A{}, 1.0f),
-        go("Swim", "Idle", 0.2f, A{compare("Forward", "less", 0.1f)}, 0.95f),
-        go("Swim", "Hop", 0, A{compare("Forward", "greater", 0.1f)}, 0.95f),
-        go("Idle", "Hop", 0.1f, A{compare("Forward", "greater", 0.1f)}),
-        go("Idle", "TurnRight", 0.1f, A{compare("Turn", "greater", 0.1f)}),
-        go("Idle", "TurnLeft", 0.1f, A{compare("Turn", "less", -0.1f)}),
-        // A hop is finished before the frog stops or turns, so its feet never slide.
-        go("Hop", "TurnRight", 0, A{compare("Turn", "greater", 0.5f)}, 0.95f),
-        go("Hop", "TurnLeft", 0, A{compare("Turn", "less", -0.5f)}, 0.95f),
-        go("Hop", "Idle", 0, A{compare("Forward", "less", 0.1f)}, 0.95f),
-        go("TurnRight", "Hop", 0, A{compare("Forward", "greater", 0.1f)}, 0.95f),
-        go("TurnLeft", "Hop", 0, A{compare("Forward", "greater", 0.1f)}, 0.95f),
-        go("TurnRight", "Idle", 0, A{compare("Turn", "less", 0.1f)}, 0.95f),
-        go("TurnLeft", "Idle", 0, A{compare("Turn", "greater", -0.1f)}, 0.95f),
     });
+    for (const char* from : grounded) {
+        transitions.push_back(go(from, "Eat", 0, A{condition("Eat", "set")}));
+        transitions.push_back(go(from, "Swim", 0, A{condition("Swim", "set")}));
+    }
+    for (ordered_json t : ordered_json::array({
+             go("Jump", "Fall", 0.1f, A{}, 1.0f),
+             go("Fall", "Land", 0.05f, A{condition("IsGrounded", "true")}),
+             go("Land", "Idle", 0.15f, A{}, 1.0f),
+             go("Eat", "Idle", 0.15f, A{}, 1.0f),
+             go("Swim", "Idle", 0.2f, A{compare("Forward", "less", 0.1f)}, 0.95f),
+             go("Swim", "Hop", 0, A{compare("Forward", "greater", 0.1f)}, 0.95f),
+             go("Idle", "Hop", 0.1f, A{compare("Forward", "greater", 0.1f)}),
+             go("Idle", "TurnRight", 0.1f, A{compare("Turn", "greater", 0.1f)}),
+             go("Idle", "TurnLeft", 0.1f, A{compare("Turn", "less", -0.1f)}),
+             // A hop is finished before the frog stops or turns, so its feet never slide.
+             go("Hop", "TurnRight", 0, A{compare("Turn", "greater", 0.5f)}, 0.95f),
+             go("Hop", "TurnLeft", 0, A{compare("Turn", "less", -0.5f)}, 0.95f),
+             go("Hop", "Idle", 0, A{compare("Forward", "less", 0.1f)}, 0.95f),
+             go("TurnRight", "Hop", 0, A{compare("Forward", "greater", 0.1f)}, 0.95f),
+             go("TurnLeft", "Hop", 0, A{compare("Forward", "greater", 0.1f)}, 0.95f),
+             go("TurnRight", "Idle", 0, A{compare("Turn", "less", 0.1f)}, 0.95f),
+             go("TurnLeft", "Idle", 0, A{compare("Turn", "greater", -0.1f)}, 0.95f),
+         }))
+        transitions.push_back(std::move(t));
     ordered_json out;
     out["parameters"] = ordered_json::array({param("Forward", "float"), param("Turn", "float"), param("Jump", "trigger"),
                                              {{"name", "IsGrounded"}, {"type", "bool"}, {"default", true}},
