@@ -9,8 +9,11 @@
 
 namespace cr {
 
-const char* const FrameCounts::kNames[kCounts] = {"drawCalls", "shadowDrawCalls", "triangles", "spriteDrawCalls",
-                                                  "sprites",   "bodies",          "colliders", "agents"};
+// The drawing counts come first: a run that does not draw reports only the rest.
+constexpr int kDrawingCounts = 7;
+const char* const FrameCounts::kNames[kCounts] = {"drawCalls", "shadowDrawCalls", "triangles",         "spriteDrawCalls",
+                                                  "sprites",   "particleDrawCalls", "particles",       "bodies",
+                                                  "colliders", "agents"};
 
 void FrameCounts::endFrame(World&) {
     double now[kCounts] = {};
@@ -21,10 +24,12 @@ void FrameCounts::endFrame(World&) {
         now[2] = static_cast<double>(s.triangles);
         now[3] = s.spriteDrawCalls;
         now[4] = s.sprites;
+        now[5] = s.particleDrawCalls;
+        now[6] = s.particles;
     }
-    now[5] = static_cast<double>(physics_.bodyCount());
-    now[6] = static_cast<double>(physics_.colliderCount());
-    now[7] = navigation_.crowdCount();
+    now[7] = static_cast<double>(physics_.bodyCount());
+    now[8] = static_cast<double>(physics_.colliderCount());
+    now[9] = navigation_.crowdCount();
     for (int i = 0; i < kCounts; ++i) {
         sum_[i] += now[i];
         peak_[i] = std::max(peak_[i], now[i]);
@@ -36,7 +41,7 @@ nlohmann::json FrameCounts::summary() const {
     if (frames_ == 0) return nullptr;
     nlohmann::json peak = nlohmann::json::object(), mean = nlohmann::json::object();
     for (int i = 0; i < kCounts; ++i) {
-        if (!renderer_ && i < 5) continue;  // nothing was drawn
+        if (!renderer_ && i < kDrawingCounts) continue;  // nothing was drawn
         peak[kNames[i]] = static_cast<long long>(peak_[i]);
         mean[kNames[i]] = std::round(sum_[i] / static_cast<double>(frames_) * 10) / 10;
     }

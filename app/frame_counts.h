@@ -1,6 +1,6 @@
 #pragma once
 // What each frame of a run asked of the machine, in the counts that carry over from this machine to
-// a phone: draw calls, triangles, sprites, physics bodies and colliders, navigation agents. The
+// a phone: draw calls, triangles, sprites, particles, physics bodies and colliders, navigation agents. The
 // report gives the peak and the mean of each over the run's frames.
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,7 @@ public:
     nlohmann::json summary() const;
 
 private:
-    static constexpr int kCounts = 8;
+    static constexpr int kCounts = 10;
     static const char* const kNames[kCounts];
     const Renderer* renderer_;
     const PhysicsSystem& physics_;
