@@ -14,7 +14,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/bindings.h"
+#include "engine/input/sdl_input.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/settings_store.h"
@@ -97,7 +99,7 @@ bool writeReport(World& world, const RunOptions& o, double realSeconds, const st
 InputBindings loadBindings() {
     auto file = Assets::instance().resolve("input.json");
     if (file.empty()) return InputBindings::defaults();
-    return InputBindings::parse(JsonDoc::load(file.string(), "input.json"));
+    return InputBindings::parse(JsonDoc::load(file.string(), "input.json"), SdlInput::isKeyName);
 }
 
 }  // namespace
@@ -131,6 +133,11 @@ int runGame(const RunOptions& o) {
     } catch (const FileError& e) {
         spdlog::error("{}", e.what());
         return kExitFileError;
+    }
+    // The layer table is read before anything collides, so a broken file stops the start as every
+    // other broken file does.
+    if (!Assets::instance().resolve("physics.json").empty()) {
+        if (std::string err = loadPhysicsLayers("physics.json"); !err.empty()) return kExitFileError;
     }
 
     // A headless run draws only for screenshots, and then offscreen with no display server; without

@@ -18,13 +18,13 @@ struct GameRun {
     std::string output;
 };
 
-GameRun runGame(const std::string& args) {
+GameRun runGame(const std::string& args, const std::string& assetDir = "") {
     static int n = 0;
     std::string dir = ::testing::TempDir() + "/runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
     std::filesystem::create_directories(dir);
     std::string report = dir + "/report.json";
     std::string out = dir + "/out.txt";
-    std::string cmd = std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " + args +
+    std::string cmd = (assetDir.empty() ? std::string() : "CR_ASSETS=" + assetDir + " ") + std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " + args +
                       " > " + out + " 2>&1";
     int status = std::system(cmd.c_str());
     GameRun r;
@@ -94,9 +94,14 @@ TEST(Runner, FileAndCommandLineErrorsExitWithTwo) {
         {"--dt 1e400", "'1e400' is not a finite number"},
         {"--seconds nan", "'nan' is not a finite number"},
         {"--seconds -inf", "'-inf' is not a finite number"},
+        // Content found through CR_ASSETS is read before the first frame, like the shipped files.
+        {"@bad_input", "input.json:2:33: unknown key \"spacebar\""},
+        {"@bad_physics", "physics.json:3:31: unknown layer \"Ghost\""},
     };
     for (const Case& c : cases) {
-        GameRun r = runGame(c.args);
+        const bool assets = c.args.rfind("@", 0) == 0;
+        GameRun r = assets ? runGame("--scene " + kFixtures + "counter.json --frames 2", kFixtures + c.args.substr(1))
+                           : runGame(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
