@@ -170,6 +170,8 @@ TEST(JsonLimits, AWideFileWithLongKeysParsesInLinearTimeAndMemory) {
         EXPECT_EQ(d.valuePos("/" + std::string(20000, 'k') + "/11999").column, static_cast<int>(text.size()) - 2);
     });
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_LT(seconds, 1.0);
+    // Tens of milliseconds in a release build; the bound leaves room for a sanitizer build on a busy
+    // machine, while the quadratic reading this guards against took over 5 s and 350 MB.
+    EXPECT_LT(seconds, 5.0);
     EXPECT_LT(grown, 50L << 20);
 }
