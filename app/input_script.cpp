@@ -11,8 +11,9 @@
 
 namespace cr {
 
-InputScript InputScript::load(const std::string& path) {
-    JsonDoc doc = JsonDoc::load(path);
+InputScript InputScript::load(const std::string& path) { return parse(JsonDoc::load(path)); }
+
+InputScript InputScript::parse(const JsonDoc& doc) {
     JsonNode root(doc);
     JsonNode list = root->is_object() ? root.child("timeline") : root;
     list.expectArray();

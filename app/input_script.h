@@ -10,6 +10,8 @@
 
 namespace cr {
 
+class JsonDoc;
+
 class InputScript final : public System {
 public:
     struct Entry {
@@ -25,6 +27,8 @@ public:
 
     /// Reads a timeline file; throws FileError with the line and column of a bad entry.
     static InputScript load(const std::string& path);
+    /// Reads a timeline already parsed; throws FileError.
+    static InputScript parse(const JsonDoc& doc);
 
     void pollInput(World& world) override;
     const std::vector<Entry>& entries() const { return entries_; }

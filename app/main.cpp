@@ -5,7 +5,12 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 int main(int argc, char** argv) {
     cr::RunOptions o;
@@ -15,11 +20,34 @@ int main(int argc, char** argv) {
     long frames = -1;
     double seconds = -1, dt = -1;
     unsigned long long seed = 0;
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of run time")->check(CLI::NonNegativeNumber);
+    // nan passes the sign checks (every comparison with it is false), and inf would never end a run.
+    const CLI::Validator finite(
+        [](std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                const double v = std::stod(text, &used);
+                if (used == text.size() && std::isfinite(v)) return {};
+            } catch (const std::exception&) {
+            }
+            return "'" + text + "' is not a finite number";
+        },
+        "FINITE");
+    // A count past its type's range would otherwise be taken as the largest value there is.
+    auto whole = [](unsigned long long max) {
+        return CLI::Validator(
+            [max](std::string& text) -> std::string {
+                unsigned long long v = 0;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                if (ec == std::errc() && end == text.data() + text.size() && v <= max) return {};
+                return "'" + text + "' is not a whole number from 0 to " + std::to_string(max);
+            },
+            "WHOLE");
+    };
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->check(whole(LONG_MAX));
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of run time")->check(finite)->check(CLI::NonNegativeNumber);
     auto* dtOpt = app.add_option("--dt", dt, "Fixed frame time in seconds (default 1/60 headless, real time windowed)")
-                      ->check(CLI::PositiveNumber);
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source");
+                      ->check(finite)->check(CLI::PositiveNumber);
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source")->check(whole(ULLONG_MAX));
     app.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the user's data folder)");
     app.add_option("--input", o.inputFile, "Input timeline (JSON) to play");
     app.add_flag("--autopilot", o.autopilot, "Play the race as a person would (tests, attract mode)");

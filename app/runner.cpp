@@ -14,7 +14,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/bindings.h"
+#include "engine/input/sdl_input.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/open_url.h"
 #include "engine/platform/settings_store.h"
@@ -32,9 +34,12 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace cr {
 
@@ -62,7 +67,13 @@ std::filesystem::path dataDirFor(const RunOptions& o) {
 std::string loadFirstScene(World& world, const std::string& scene) {
     if (scene.empty()) return world.scenes().loadNow(0);
     bool numeric = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-    if (numeric) return world.scenes().loadNow(std::stoi(scene));
+    if (numeric) {
+        // Past the int range there is no such build index either; say so rather than overflow.
+        int index = -1;
+        auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+        if (ec != std::errc() || end != scene.data() + scene.size()) return "no scene with build index " + scene;
+        return world.scenes().loadNow(index);
+    }
     if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") return world.scenes().loadNowFile(scene);
     return world.scenes().loadNowByName(scene);
 }
@@ -70,10 +81,13 @@ std::string loadFirstScene(World& world, const std::string& scene) {
 bool writeReport(World& world, const RunOptions& o, double realSeconds, const std::vector<Probe>& probes,
                  const FrameCounts& counts) {
     if (o.reportFile.empty()) return true;
-    std::ofstream out(o.reportFile);
     nlohmann::json report = buildReport(world, realSeconds, probes);
     report["counts"] = counts.summary();
-    out << report.dump(2) << "\n";
+    // Text from a damaged file or a probe need not be UTF-8; it is written with U+FFFD in place of
+    // the bytes that are not, so the report stays valid JSON whatever it quotes.
+    const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::ofstream out(o.reportFile);
+    out << text << "\n";
     if (!out) {
         spdlog::error("cannot write the report to '{}'", o.reportFile);
         return false;
@@ -85,7 +99,7 @@ bool writeReport(World& world, const RunOptions& o, double realSeconds, const st
 InputBindings loadBindings() {
     auto file = Assets::instance().resolve("input.json");
     if (file.empty()) return InputBindings::defaults();
-    return InputBindings::parse(JsonDoc::load(file.string(), "input.json"));
+    return InputBindings::parse(JsonDoc::load(file.string(), "input.json"), SdlInput::isKeyName);
 }
 
 }  // namespace
@@ -119,6 +133,11 @@ int runGame(const RunOptions& o) {
     } catch (const FileError& e) {
         spdlog::error("{}", e.what());
         return kExitFileError;
+    }
+    // The layer table is read before anything collides, so a broken file stops the start as every
+    // other broken file does.
+    if (!Assets::instance().resolve("physics.json").empty()) {
+        if (std::string err = loadPhysicsLayers("physics.json"); !err.empty()) return kExitFileError;
     }
 
     // A headless run draws only for screenshots, and then offscreen with no display server; without
@@ -232,9 +251,11 @@ int runGame(const RunOptions& o) {
     const double fixedDt = o.dt.value_or(1.0 / 60.0);
     // A headless run with no limit stops after ten minutes of simulated time, so a stuck run in CI
     // ends on its own; the windowed game runs until it is closed.
-    const long frameLimit = o.frames.value_or(o.seconds || !o.headless ? -1 : static_cast<long>(600.0 / fixedDt));
+    const double tenMinutes = std::min(600.0 / fixedDt, static_cast<double>(std::numeric_limits<long>::max() / 2));
+    const long frameLimit = o.frames.value_or(o.seconds || !o.headless ? -1 : static_cast<long>(tenMinutes));
     SteadyClock clock;
     double last = clock.now();
+    int loadsSeen = world.scenes().loadsDone();
     try {
         while (!world.quitRequested()) {
             if (frameLimit >= 0 && static_cast<long>(world.time().frameCount) >= frameLimit) break;
@@ -246,6 +267,11 @@ int runGame(const RunOptions& o) {
                 last = now;
             }
             world.tick(dt);
+            // A store that could not be written gets another chance at each scene load.
+            if (world.scenes().loadsDone() != loadsSeen) {
+                loadsSeen = world.scenes().loadsDone();
+                settings->retry();
+            }
         }
     } catch (const std::exception& e) {
         spdlog::critical("engine error: {}", e.what());

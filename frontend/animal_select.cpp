@@ -2,6 +2,7 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/math/math.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/button.h"
 #include "frontend/store_page.h"
@@ -29,7 +30,7 @@ SceneObject& animalAt(const std::vector<Ref<SceneObject>>& animals, int i) {
 }  // namespace
 
 void AnimalSelect::grantVideoReward(Settings& store) {
-    store.setInt("allCoins", store.getInt("allCoins", 0) + kVideoReward);
+    store.setInt("allCoins", saturatingAdd(store.getInt("allCoins", 0), kVideoReward));
 }
 
 void AnimalSelect::onCreate() {

@@ -1,19 +1,16 @@
-// Feeds arbitrary bytes to the scene-file loader: it must report errors, never crash, leak or hang.
-#include "engine/assets/core_types.h"
+// Feeds arbitrary bytes to the scene-file loader with every type of the game registered (race,
+// front end, ads, physics, navigation, animation, rendering, UI): it must report errors, never
+// crash, leak or hang.
+#include "app/register_types.h"
 #include "engine/assets/scene_loader.h"
-#include "engine/core/log.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include "engine/core/world.h"
+#include "fuzz/fuzz_common.h"
 
 namespace {
 
 bool setUp() {
-    cr::installLog(true);
-    spdlog::set_level(spdlog::level::off);
-    cr::registerCoreTypes();
-    cr::Assets::instance().setRoots({CR_ASSET_DIR, std::string(CR_TEST_FIXTURES) + "/core"});
+    cr::fuzz::quietStart();
+    cr::registerAllTypes();
     return true;
 }
 
@@ -22,10 +19,9 @@ bool setUp() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = setUp();
     (void)ready;
-    std::string text(reinterpret_cast<const char*>(data), size);
     cr::World world;
     try {
-        auto doc = std::make_shared<const cr::JsonDoc>(cr::JsonDoc::parse(text, "fuzz.json"));
+        auto doc = std::make_shared<const cr::JsonDoc>(cr::JsonDoc::parse(cr::fuzz::text(data, size), "fuzz.json"));
         auto staged = cr::SceneLoader::build(world, doc);
         cr::SceneLoader::commit(world, staged);
         // Tear the scene down the way a scene switch does.

@@ -1,6 +1,7 @@
 #include "race/game_controller.h"
 
 #include "engine/assets/scene_manager.h"
+#include "engine/math/math.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -101,7 +102,7 @@ void GameController::showResult(Ref<ui::Text>& timeText, Ref<ui::Text>& coinText
         timeText->text = fmt::format("Time {}:{:05.2f}", m, s);
     }
     if (coinText) {
-        int picked = world().settings().getInt("allCoins", 0) - coinsAtStart_;
+        long long picked = static_cast<long long>(world().settings().getInt("allCoins", 0)) - coinsAtStart_;
         // The win bonus is not a coin picked up on the course.
         if (&coinText == &wonCoins_Text) picked -= 1000;
         coinText->text = fmt::format("Coins {}", picked < 0 ? 0 : picked);
@@ -109,7 +110,7 @@ void GameController::showResult(Ref<ui::Text>& timeText, Ref<ui::Text>& coinText
 }
 
 void GameController::GameWon() {
-    world().settings().setInt("allCoins", world().settings().getInt("allCoins", 0) + 1000);
+    world().settings().setInt("allCoins", saturatingAdd(world().settings().getInt("allCoins", 0), 1000));
     setCanvas(false);
     wonPanel->setActive(true);
     if (won_Aud) won_Aud->play();

@@ -3,6 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/math/math.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/image.h"
 #include "kits/touch/touch_input.h"
@@ -121,7 +122,7 @@ void PlayerAnimatorC::onTriggerEntry(Collider& otherCollider) {
     }
     if (other.compareTag("Coins")) {
         Settings& s = world().settings();
-        s.setInt("allCoins", s.getInt("allCoins", 0) + 1);
+        s.setInt("allCoins", saturatingAdd(s.getInt("allCoins", 0), 1));
         gc.Coin_Taken->play();
         world().destroy(other);
     }

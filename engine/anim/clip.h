@@ -50,9 +50,14 @@ struct ClipCurve {
     Curve curve;
 };
 
+/// The longest clip a file may give, in seconds (an hour; the longest clip of the game is a few
+/// seconds). Any length from 0 up to it is taken, however short: events of a clip far shorter than
+/// a frame fire at most kMaxPassesPerStep times per frame (clip_events.h).
+constexpr float kMaxClipLength = 3600.0f;
+
 struct Clip {
     std::string name;
-    /// Seconds.
+    /// Seconds, 0 to kMaxClipLength.
     float length = 0;
     WrapMode wrap = WrapMode::Once;
     std::vector<ClipCurve> curves;

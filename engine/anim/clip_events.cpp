@@ -19,18 +19,28 @@ struct Span {
     double hi() const { return std::max(from, to); }
 };
 
-// Moments e + k * period that fall in the span. Each candidate is computed the same way whatever
-// the span, so adjacent spans can never both claim one.
-void periodic(const Span& span, double e, double period, std::size_t index,
+// The first `limit` moments e + k * period in the span, in playback order. Each candidate is
+// computed the same way whatever the span, so adjacent spans can never both claim one. The walk
+// starts just outside the span and stops at the limit, so a tiny period over a long step (a 1e-9 s
+// clip, a huge speed) costs a few candidates, not one per period.
+void periodic(const Span& span, double e, double period, std::size_t index, std::size_t limit,
               std::vector<EventCrossing>& out) {
-    double kLo = std::floor((span.lo() - e) / period) - 1.0;
-    double kHi = std::floor((span.hi() - e) / period) + 1.0;
-    for (double k = kLo; k <= kHi; k += 1.0) {
+    const bool forward = span.forward();
+    double k = forward ? std::floor((span.lo() - e) / period) - 1.0 : std::floor((span.hi() - e) / period) + 1.0;
+    const double step = forward ? 1.0 : -1.0;
+    std::size_t found = 0;
+    // Two candidates before the span at most, then the ones in it; past 2^53 periods k + 1 == k, and
+    // the count still ends the walk.
+    for (std::size_t tries = 0; tries < limit + 3 && found < limit; ++tries, k += step) {
         double t = e + k * period;
+        if (forward ? t > span.hi() : t < span.lo()) break;
         // Playback starts at 0: the repeat of an event at the clip's end that would land on 0 has not
         // been reached yet, and times below 0 are before the clip.
         if (t < 0.0 || (t == 0.0 && e > 0.0)) continue;
-        if (span.contains(t)) out.push_back({index, t});
+        if (span.contains(t)) {
+            out.push_back({index, t});
+            ++found;
+        }
     }
 }
 
@@ -49,11 +59,21 @@ void eventsCrossed(const Clip& clip, WrapMode wrap, double from, double to, bool
         if (!repeats) {
             if (span.contains(e)) out.push_back({i, e});
         } else if (wrap == WrapMode::Loop) {
-            periodic(span, e, len, i, out);
+            periodic(span, e, len, i, kMaxPassesPerStep, out);
         } else {
             // Out at e, back at 2L - e; the two coincide at the turning points 0 and L.
-            periodic(span, e, 2.0 * len, i, out);
-            if (e > 0.0 && e < len) periodic(span, 2.0 * len - e, 2.0 * len, i, out);
+            const std::size_t before = out.size();
+            periodic(span, e, 2.0 * len, i, kMaxPassesPerStep, out);
+            if (e > 0.0 && e < len) {
+                periodic(span, 2.0 * len - e, 2.0 * len, i, kMaxPassesPerStep, out);
+                // The first passings of the two series together, in playback order.
+                auto from = out.begin() + static_cast<std::ptrdiff_t>(before);
+                bool fwd = span.forward();
+                std::sort(from, out.end(), [fwd](const EventCrossing& a, const EventCrossing& b) {
+                    return fwd ? a.time < b.time : a.time > b.time;
+                });
+                if (out.size() - before > kMaxPassesPerStep) out.resize(before + kMaxPassesPerStep);
+            }
         }
     }
     bool forward = span.forward();

@@ -21,6 +21,12 @@ struct FiredEvent {
     float time = 0;
 };
 
+/// The most passings of one event that one step reports. A step passes an event more often only
+/// when the clip loops more than this many times in one frame (a clip far shorter than a frame, or
+/// a huge speed); it then reports the first ones in playback order, so a step costs at most this
+/// many crossings per event in time and memory, however short the clip.
+constexpr std::size_t kMaxPassesPerStep = 4;
+
 struct EventCrossing {
     /// Index into `Clip::events`.
     std::size_t event = 0;
@@ -31,8 +37,8 @@ struct EventCrossing {
 /// Appends the events of `clip` passed when playback moves from `from` to `to` (seconds, unwrapped;
 /// `to` < `from` plays backwards), in the order they are passed, once per passing: a loop clip
 /// stepped over its end reports the events after the wrap as well; a ping-pong clip reports an event
-/// on the way out and on the way back. `includeFrom` also reports events exactly at `from`. Times
-/// below 0 are before the clip and pass no events.
+/// on the way out and on the way back; each event at most kMaxPassesPerStep times. `includeFrom`
+/// also reports events exactly at `from`. Times below 0 are before the clip and pass no events.
 void eventsCrossed(const Clip& clip, WrapMode wrap, double from, double to, bool includeFrom,
                    std::vector<EventCrossing>& out);
 

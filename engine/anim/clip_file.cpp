@@ -123,6 +123,7 @@ Clip read(const JsonNode& root) {
     JsonNode length = required(root, "length");
     clip.length = readNumber(length);
     if (clip.length < 0) failAt(length, "length must not be negative");
+    if (clip.length > kMaxClipLength) failAt(length, "length must be at most " + num(kMaxClipLength) + " seconds");
     if (auto wrap = optional(root, "wrap")) {
         std::string w = readString(*wrap);
         auto mode = wrapModeFromName(w);

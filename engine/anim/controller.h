@@ -40,11 +40,14 @@ struct ConditionDef {
     float threshold = 0;
 };
 
+/// The fastest playback rate an animator file may give a state, either way (100 times as authored).
+constexpr float kMaxStateSpeed = 100.0f;
+
 struct StateDef {
     std::string name;
     /// Reference of the clip asset; empty for a state that plays nothing.
     std::string clip;
-    /// Playback rate (1 = as authored).
+    /// Playback rate (1 = as authored), -kMaxStateSpeed to kMaxStateSpeed.
     float speed = 1;
     /// Loops (true) or holds its last pose (false); the clip's own wrap mode when not given.
     std::optional<bool> loop;

@@ -3,6 +3,7 @@
 #include "engine/anim/json_reader.h"
 #include "engine/anim/pose.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -50,7 +51,12 @@ StateDef readState(const JsonNode& at) {
     StateDef s;
     s.name = readNonEmptyString(required(at, "name"));
     if (auto clip = optional(at, "clip")) s.clip = readString(*clip);
-    if (auto speed = optional(at, "speed")) s.speed = readNumber(*speed);
+    if (auto speed = optional(at, "speed")) {
+        s.speed = readNumber(*speed);
+        if (std::abs(s.speed) > kMaxStateSpeed)
+            failAt(*speed, "speed must be from -" + std::to_string(static_cast<int>(kMaxStateSpeed)) + " to " +
+                               std::to_string(static_cast<int>(kMaxStateSpeed)));
+    }
     if (auto loop = optional(at, "loop")) s.loop = readBool(*loop);
     return s;
 }

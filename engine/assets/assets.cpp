@@ -1,5 +1,9 @@
 #include "engine/assets/assets.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
 namespace cr {
 
 Assets& Assets::instance() {
@@ -14,12 +18,30 @@ bool Assets::isSafeAssetPath(const std::string& p) {
     return true;
 }
 
+namespace {
+
+// Whether `file`, with every link followed, still lies under `root` (links followed too): a link in
+// the assets folder that leads elsewhere must not hand the game a file from outside it.
+bool staysInside(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto realRoot = std::filesystem::canonical(root, ec);
+    if (ec) return false;
+    const auto real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    auto [r, f] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    return r == realRoot.end();
+}
+
+}  // namespace
+
 std::filesystem::path Assets::resolve(const std::string& assetPath) const {
     if (!isSafeAssetPath(assetPath)) return {};
     for (const auto& root : roots_) {
         auto f = root / assetPath;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(f, ec)) return f;
+        if (!std::filesystem::is_regular_file(f, ec)) continue;
+        if (staysInside(root, f)) return f;
+        spdlog::warn("asset \"{}\" in '{}' leads outside that folder and is not used", assetPath, root.string());
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/core/world.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -101,6 +102,30 @@ static Value jsonToValue(const JsonNode& n, LoadContext& ctx) {
     n.fail("an argument is a bool, number, string, [x, y, z] or {\"object\": id}");
 }
 
+// An argument the operation could only turn into 0 or an empty value is a mistake in the file: a
+// number for a string, a string for a number, a vector or an object for anything else. Numbers and
+// booleans stand for each other, as a slider's value drives a float or an int operation.
+static void checkEventArg(const OperationInfo& op, const std::string& component, const Value& v, const JsonNode& at) {
+    static const char* const kNames[] = {"nothing", "a bool", "an int", "a float", "a string", "[x, y, z]", "an object"};
+    const bool number = std::holds_alternative<bool>(v) || std::holds_alternative<int>(v) || std::holds_alternative<float>(v);
+    bool fits = true;
+    switch (op.arg) {
+        case ArgKind::None: break;
+        case ArgKind::Bool: fits = number; break;
+        case ArgKind::Int:
+            fits = number;
+            if (const float* f = std::get_if<float>(&v)) fits = std::floor(*f) == *f && std::abs(*f) <= 2147483520.0f;
+            break;
+        case ArgKind::Float: fits = number; break;
+        case ArgKind::String: fits = std::holds_alternative<std::string>(v); break;
+        case ArgKind::Vec3: fits = std::holds_alternative<Vec3>(v); break;
+        case ArgKind::Object: fits = std::holds_alternative<Ref<SceneObject>>(v) || isNone(v); break;
+    }
+    if (!fits)
+        at.fail(component + "." + op.name + " takes " + kNames[static_cast<int>(op.arg)] + ", not " +
+                jsonKindName(at.json()) + (at->is_number() || at->is_string() ? " " + at->dump() : std::string()));
+}
+
 UiEvent loadEvent(const JsonNode& n, LoadContext& ctx) {
     n.expectObject();
     for (auto it = n->begin(); it != n->end(); ++it) {
@@ -122,8 +147,13 @@ UiEvent loadEvent(const JsonNode& n, LoadContext& ctx) {
     JsonNode op = n.child("op");
     e.operation = op.asString();
     if (!type->operation(e.operation)) op.fail(e.component + " has no operation \"" + e.operation + "\"");
-    if (n.has("arg")) e.arg = jsonToValue(n.child("arg"), ctx);
-    else e.dynamicArg = true;
+    if (n.has("arg")) {
+        JsonNode arg = n.child("arg");
+        e.arg = jsonToValue(arg, ctx);
+        checkEventArg(*type->operation(e.operation), e.component, e.arg, arg);
+    } else {
+        e.dynamicArg = true;
+    }
     return e;
 }
 

@@ -1,6 +1,11 @@
 #include "engine/assets/json_doc.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -52,11 +57,10 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 struct Frame {
     bool isArray = false;
-    std::string pointer;
+    std::uint32_t place = 0;      // this container's place
     std::size_t nextIndex = 0;    // arrays: index of the next element
-    std::string key;              // objects: the current member's key
+    std::uint32_t member = 0;     // objects: the current member's place, made at its key
     std::size_t valueSearch = 0;  // where to look for the start of the next value
-    std::vector<std::string> seenKeys;
 };
 
 }  // namespace
@@ -92,13 +96,48 @@ JsonDoc JsonDoc::parse(const std::string& text, std::string path) {
     return doc;
 }
 
+std::string JsonDoc::Places::childKey(std::uint32_t parent, std::string_view token) {
+    // The parent's index as four raw bytes, then the token: no separator can clash with a key.
+    std::string k(4 + token.size(), '\0');
+    for (int i = 0; i < 4; ++i) k[static_cast<std::size_t>(i)] = static_cast<char>((parent >> (8 * i)) & 0xff);
+    k.replace(4, token.size(), token);
+    return k;
+}
+
+std::uint32_t JsonDoc::Places::find(const std::string& pointer, bool& exact) const {
+    exact = !places.empty();
+    std::uint32_t at = 0;
+    std::size_t i = 0;
+    std::string token;
+    while (exact && i < pointer.size()) {
+        // pointer[i] is '/'; the token runs to the next '/'.
+        std::size_t next = pointer.find('/', i + 1);
+        if (next == std::string::npos) next = pointer.size();
+        token.clear();
+        for (std::size_t k = i + 1; k < next; ++k) {
+            if (pointer[k] == '~' && k + 1 < next && (pointer[k + 1] == '0' || pointer[k + 1] == '1')) {
+                token += pointer[k + 1] == '0' ? '~' : '/';
+                ++k;
+            } else {
+                token += pointer[k];
+            }
+        }
+        auto it = children.find(childKey(at, token));
+        if (it == children.end()) exact = false;
+        else at = it->second;
+        i = next;
+    }
+    return at;
+}
+
 bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
-    JsonDoc& doc = *this;
     bool skipped = false;
     LineIndex lines(text);
     const char* begin = text.data();
     const char* end = text.data() + text.size();
     const char* cursor = begin;
+    Places& places = places_;
+    places = Places{};
 
     std::vector<Frame> stack;
     // Skips whitespace and at most one separator from `from`; the start of the next value.
@@ -112,19 +151,25 @@ bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
     std::string duplicateError;
     FilePos duplicatePos;
 
-    // The pointer and start offset of the value the parser is on now.
-    auto currentValue = [&](std::string& ptr) -> std::size_t {
-        if (stack.empty()) {
-            ptr = "";
-            return valueStart(0, '\0');
-        }
-        Frame& f = stack.back();
-        if (f.isArray) {
-            ptr = f.pointer + "/" + std::to_string(f.nextIndex);
-            return valueStart(f.valueSearch, f.nextIndex == 0 ? '\0' : ',');
-        }
-        ptr = f.pointer + "/" + pointerEscape(f.key);
+    // Where the value the parser is on now starts.
+    auto currentStart = [&]() -> std::size_t {
+        if (stack.empty()) return valueStart(0, '\0');
+        const Frame& f = stack.back();
+        if (f.isArray) return valueStart(f.valueSearch, f.nextIndex == 0 ? '\0' : ',');
         return valueStart(f.valueSearch, ':');
+    };
+    // The place of the value the parser is on now, made for array elements and the top value.
+    auto currentPlace = [&]() -> std::uint32_t {
+        if (stack.empty()) {
+            places.places.push_back({});
+            return 0;
+        }
+        const Frame& f = stack.back();
+        if (!f.isArray) return f.member;
+        auto index = static_cast<std::uint32_t>(places.places.size());
+        places.places.push_back({});
+        places.children.emplace(Places::childKey(f.place, std::to_string(f.nextIndex)), index);
+        return index;
     };
     auto finishValue = [&]() {
         std::size_t here = static_cast<std::size_t>(cursor - begin);
@@ -147,37 +192,43 @@ bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
         switch (ev) {
             case E::object_start:
             case E::array_start: {
-                std::string ptr;
                 // The lexer has consumed the bracket: the value starts just before `here`.
                 std::size_t start = here > 0 ? here - 1 : 0;
-                currentValue(ptr);
-                doc.values_[ptr] = lines.at(start);
+                // Refused before the parser goes deeper, so a hostile file costs nothing more.
+                if (stack.size() >= static_cast<std::size_t>(kMaxDepth))
+                    throw FileError(path_, lines.at(start),
+                                    "nested deeper than " + std::to_string(kMaxDepth) + " arrays and objects");
+                currentStart();
+                std::uint32_t place = currentPlace();
+                places.places[place].value = lines.at(start);
                 Frame f;
                 f.isArray = ev == E::array_start;
-                f.pointer = ptr;
+                f.place = place;
                 f.valueSearch = here;
-                stack.push_back(std::move(f));
+                stack.push_back(f);
                 break;
             }
             case E::key: {
                 Frame& f = stack.back();
-                f.key = parsed.get<std::string>();
+                const auto& key = parsed.get_ref<const std::string&>();
                 // The lexer stands just past the key's closing quote; walk back to its opening quote.
                 std::size_t q = here > 0 ? here - 1 : 0;
                 while (q > 0 && text[q] != '"') --q;
                 std::size_t open = q > 0 ? q - 1 : 0;
                 while (open > 0 && !(text[open] == '"' && text[open - 1] != '\\')) --open;
-                std::string ptr = f.pointer + "/" + pointerEscape(f.key);
-                if (duplicateError.empty()) {
-                    for (const auto& k : f.seenKeys) {
-                        if (k == f.key) {
-                            duplicateError = "duplicate key \"" + f.key + "\"";
-                            duplicatePos = lines.at(open);
-                        }
+                auto index = static_cast<std::uint32_t>(places.places.size());
+                auto [it, fresh] = places.children.emplace(Places::childKey(f.place, key), index);
+                if (fresh) {
+                    places.places.push_back({});
+                    places.places[index].key = lines.at(open);
+                    f.member = index;
+                } else {
+                    if (duplicateError.empty()) {
+                        duplicateError = "duplicate key \"" + key + "\"";
+                        duplicatePos = lines.at(open);
                     }
+                    f.member = it->second;
                 }
-                f.seenKeys.push_back(f.key);
-                doc.keys_[ptr] = lines.at(open);
                 f.valueSearch = here;
                 break;
             }
@@ -194,9 +245,9 @@ bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
                     finishValue();
                     break;
                 }
-                std::string ptr;
-                std::size_t start = currentValue(ptr);
-                doc.values_[ptr] = lines.at(start);
+                std::size_t start = currentStart();
+                std::uint32_t place = currentPlace();
+                places.places[place].value = lines.at(start);
                 finishValue();
                 break;
             }
@@ -207,7 +258,7 @@ bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
     CountingIterator first{begin, &cursor};
     CountingIterator last{end, &cursor};
     try {
-        doc.root_ = nlohmann::json::parse(first, last, callback, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+        root_ = nlohmann::json::parse(first, last, callback, /*allow_exceptions=*/true, /*ignore_comments=*/false);
     } catch (const nlohmann::json::parse_error& e) {
         std::size_t byte = e.byte > 0 ? e.byte - 1 : 0;
         if (byte > text.size()) byte = text.size();
@@ -215,9 +266,21 @@ bool JsonDoc::parseInto(const std::string& text, bool everyValue) {
         // Keep nlohmann's own words after its "line N, column M: " prefix.
         auto colon = msg.find(": ", msg.find("column"));
         std::string detail = colon != std::string::npos ? msg.substr(colon + 2) : msg;
-        throw FileError(doc.path_, lines.at(byte), detail);
+        throw FileError(path_, lines.at(byte), detail);
+    } catch (const nlohmann::json::out_of_range&) {
+        // The one range error of the parser: a number beyond the double range. The parser stands
+        // just past it; it starts where the next value was expected.
+        std::size_t start = currentStart();
+        std::size_t stop = start;
+        while (stop < text.size() && stop - start < 40 &&
+               (std::isdigit(static_cast<unsigned char>(text[stop])) || text[stop] == '-' || text[stop] == '+' ||
+                text[stop] == '.' || text[stop] == 'e' || text[stop] == 'E'))
+            ++stop;
+        std::string shown = text.substr(start, stop - start);
+        if (stop < text.size() && stop - start == 40) shown += "...";
+        throw FileError(path_, lines.at(start), "number " + shown + " is out of range");
     }
-    if (!duplicateError.empty()) throw FileError(doc.path_, duplicatePos, duplicateError);
+    if (!duplicateError.empty()) throw FileError(path_, duplicatePos, duplicateError);
     return skipped;
 }
 
@@ -231,22 +294,31 @@ JsonDoc JsonDoc::load(const std::string& filePath, std::string displayPath) {
     return parse(ss.str(), std::move(displayPath));
 }
 
-FilePos JsonDoc::valuePos(const std::string& pointer) const {
-    auto it = values_.find(pointer);
-    if (it == values_.end() && text_) {
-        // The slow path of an error report: read the text again, noting every value this time.
+const JsonDoc::Place& JsonDoc::placeOf(const std::string& pointer) const {
+    bool exact = false;
+    std::uint32_t at = places_.find(pointer, exact);
+    if (!exact && text_) {
+        // The slow path of an error report: read the text again, placing every value this time.
         JsonDoc full;
+        full.path_ = path_;
         full.parseInto(*text_, /*everyValue=*/true);
-        values_ = std::move(full.values_);
+        places_ = std::move(full.places_);
         text_.reset();
-        it = values_.find(pointer);
+        at = places_.find(pointer, exact);
     }
-    return it == values_.end() ? FilePos{} : it->second;
+    static const Place kNowhere{{1, 1}, {0, 0}};
+    return places_.places.empty() ? kNowhere : places_.places[at];
+}
+
+FilePos JsonDoc::valuePos(const std::string& pointer) const {
+    const Place& p = placeOf(pointer);
+    return p.value.line > 0 ? p.value : FilePos{};
 }
 
 FilePos JsonDoc::keyPos(const std::string& pointer) const {
-    auto it = keys_.find(pointer);
-    return it == keys_.end() ? valuePos(pointer) : it->second;
+    const Place& p = placeOf(pointer);
+    if (p.key.line > 0) return p.key;
+    return p.value.line > 0 ? p.value : FilePos{};
 }
 
 JsonNode JsonNode::child(const std::string& key) const {
@@ -278,18 +350,29 @@ std::string JsonNode::asString() const {
 }
 double JsonNode::asNumber() const {
     if (!j_->is_number()) fail("expected a number, found " + jsonKindName(*j_));
-    return j_->get<double>();
+    double d = j_->get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        fail("number " + j_->dump() + " is out of range");
+    return d;
 }
 int JsonNode::asInt() const {
-    if (j_->is_number_integer() || j_->is_number_unsigned()) {
-        auto v = j_->get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) fail("integer out of the 32-bit range");
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    if (j_->is_number_unsigned()) {
+        auto v = j_->get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(kHigh)) fail("integer " + j_->dump() + " is out of the 32-bit range");
+        return static_cast<int>(v);
+    }
+    if (j_->is_number_integer()) {
+        auto v = j_->get<std::int64_t>();
+        if (v < kLow || v > kHigh) fail("integer " + j_->dump() + " is out of the 32-bit range");
         return static_cast<int>(v);
     }
     if (j_->is_number_float()) {
         double d = j_->get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) fail("expected an integer, found " + j_->dump());
-        if (d < INT32_MIN || d > INT32_MAX) fail("integer out of the 32-bit range");
+        // The range first: converting a double beyond the int range is undefined.
+        if (!(d >= kLow && d <= kHigh)) fail("integer " + j_->dump() + " is out of the 32-bit range");
+        if (d != std::floor(d)) fail("expected an integer, found " + j_->dump());
         return static_cast<int>(d);
     }
     fail("expected an integer, found " + jsonKindName(*j_));

@@ -5,8 +5,11 @@
 
 #include <memory>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace cr {
 
@@ -32,29 +35,60 @@ private:
 };
 
 /// A parsed JSON document that remembers where each value and each object key starts.
+///
+/// Every JSON file the game reads goes through here, so every reader gets the same limits and the
+/// same `path:line:column: message` errors:
+/// - nesting: at most kMaxDepth arrays and objects inside each other (the top value counts as 1);
+///   a deeper file is an error at its first bracket past the limit, found before any more is read;
+/// - numbers: a number beyond the double range (`1e400`, a 400-digit integer) is an error where it
+///   starts; asNumber() accepts only what fits a 32-bit float, asInt() only the 32-bit int range;
+/// - a key given twice in one object is an error at its second use;
+/// - memory for the positions is linear in the file (one entry per value and key; plain values
+///   inside arrays are placed only when an error asks for one).
 class JsonDoc {
 public:
-    /// Parses `text`; throws FileError at the syntax error (also for a duplicate key).
+    /// Deepest nesting of arrays and objects a file may have. Real files stay under 20.
+    static constexpr int kMaxDepth = 256;
+
+    /// Parses `text`; throws FileError at the syntax error (also for a duplicate key, a number out
+    /// of range or nesting deeper than kMaxDepth).
     static JsonDoc parse(const std::string& text, std::string path);
     /// Reads and parses a file; a missing or unreadable file is a FileError at 1:1.
     static JsonDoc load(const std::string& filePath, std::string displayPath = {});
 
     const nlohmann::json& root() const { return root_; }
     const std::string& path() const { return path_; }
-    /// Where the value at this JSON pointer starts (1:1 when unknown).
+    /// Where the value at this JSON pointer starts; for a pointer that is not in the file, where its
+    /// nearest enclosing value starts.
     FilePos valuePos(const std::string& pointer) const;
     /// Where the key of the object member at this pointer starts (the value's position otherwise).
     FilePos keyPos(const std::string& pointer) const;
 
 private:
-    /// Parses into this document; true when plain values in arrays were left out of values_.
+    /// Where one value (and, for an object member, its key) starts; line 0 means not known.
+    struct Place {
+        FilePos value{0, 0};
+        FilePos key{0, 0};
+    };
+    /// The places of one parse: a tree keyed by (parent place, member key or element index).
+    struct Places {
+        std::vector<Place> places;  // [0] is the top value
+        std::unordered_map<std::string, std::uint32_t> children;
+        static std::string childKey(std::uint32_t parent, std::string_view token);
+        /// The place at `pointer`; `exact` tells whether the whole pointer was found or only a
+        /// leading part of it.
+        std::uint32_t find(const std::string& pointer, bool& exact) const;
+    };
+
+    /// Parses into this document; true when plain values in arrays were left out of the places.
     bool parseInto(const std::string& text, bool everyValue);
+    /// The places with every value in them, parsing the text again the first time one is missing.
+    const Place& placeOf(const std::string& pointer) const;
 
     nlohmann::json root_;
     std::string path_;
-    mutable std::unordered_map<std::string, FilePos> values_;
-    std::unordered_map<std::string, FilePos> keys_;
-    /// The text, kept while values_ lacks the plain values of arrays.
+    mutable Places places_;
+    /// The text, kept while places_ lacks the plain values of arrays.
     mutable std::shared_ptr<const std::string> text_;
 };
 
@@ -84,7 +118,9 @@ public:
     const nlohmann::json& expectObject() const;
     const nlohmann::json& expectArray() const;
     std::string asString() const;
+    /// A number that fits a 32-bit float (the engine's number type).
     double asNumber() const;
+    /// A whole number in the 32-bit int range (3.0 counts, 3.5 and 3e9 do not).
     int asInt() const;
     bool asBool() const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace cr {
@@ -153,8 +154,11 @@ TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
     for (std::size_t i = 0; i < pos->size(); ++i) {
         const nlohmann::json& v = pos.json()[i];
         if (!v.is_number()) pos.at(i).fail("expected a number, found " + jsonKindName(v));
-        const auto f = static_cast<float>(v.get<double>());
-        if (!std::isfinite(f)) pos.at(i).fail("a position must be a finite number of world units");
+        const double d = v.get<double>();
+        // Checked as a double: a value past the float range has no float to become.
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            pos.at(i).fail("a position must be a finite number of world units");
+        const auto f = static_cast<float>(d);
         m.positions[i / 3][static_cast<int>(i % 3)] = f;
     }
 
@@ -167,8 +171,13 @@ TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
     for (std::size_t i = 0; i < idx->size(); ++i) {
         const nlohmann::json& v = idx.json()[i];
         long long n = -1;
-        if (v.is_number_unsigned() || v.is_number_integer()) n = v.get<long long>();
-        else if (v.is_number_float() && v.get<double>() == std::floor(v.get<double>())) n = static_cast<long long>(v.get<double>());
+        // Anything past the 32-bit range points past the last corner anyway; it is held there so
+        // no conversion can overflow.
+        constexpr double kBeyond = 4294967296.0;
+        if (v.is_number_unsigned()) n = static_cast<long long>(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1ull << 32));
+        else if (v.is_number_integer()) n = v.get<long long>();
+        else if (v.is_number_float() && v.get<double>() == std::floor(v.get<double>()))
+            n = static_cast<long long>(std::clamp(v.get<double>(), -kBeyond, kBeyond));
         else if (v.is_number()) idx.at(i).fail("expected a whole number, found " + v.dump());
         else idx.at(i).fail("expected a whole number, found " + jsonKindName(v));
         if (n < 0) idx.at(i).fail("index " + std::to_string(n) + " is negative");

@@ -1,5 +1,7 @@
 #include "engine/gui/inspector_model.h"
 
+#include "engine/assets/json_doc.h"
+
 #include <charconv>
 
 namespace cr {
@@ -72,8 +74,11 @@ std::string inspectorParse(const InspectorField& f, const std::string& text, nlo
         }
         return {};
     }
-    out = nlohmann::json::parse(text, nullptr, false);
-    if (out.is_discarded()) return "not a value: " + text;
+    try {
+        out = JsonDoc::parse(text, "<inspector>").root();
+    } catch (const FileError&) {
+        return "not a value: " + text;
+    }
     return {};
 }
 

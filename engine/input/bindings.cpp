@@ -8,18 +8,34 @@
 
 namespace cr {
 
-static std::vector<std::string> keyList(const JsonNode& n) {
+// A name that matches nothing would leave its button dead without a word; it is a file error.
+static std::string checkedName(const JsonNode& n, const InputBindings::KeyNameCheck& isKeyName) {
+    static const std::set<std::string> pad{"pad:a", "pad:b", "pad:x", "pad:y", "pad:start", "pad:back", "pad:lb",
+                                           "pad:rb", "pad:up", "pad:down", "pad:left", "pad:right"};
+    static const std::set<std::string> mouse{"mouse:left", "mouse:right", "mouse:middle"};
+    std::string name = n.asString();
+    if (name.rfind("pad:", 0) == 0) {
+        if (!pad.count(name)) n.fail("unknown gamepad button \"" + name + "\" (pad:a, pad:b, pad:x, pad:y, pad:start, pad:back, pad:lb, pad:rb, pad:up, pad:down, pad:left, pad:right)");
+    } else if (name.rfind("mouse:", 0) == 0) {
+        if (!mouse.count(name)) n.fail("unknown mouse button \"" + name + "\" (mouse:left, mouse:right, mouse:middle)");
+    } else if (isKeyName && !isKeyName(name)) {
+        n.fail("unknown key \"" + name + "\"");
+    }
+    return name;
+}
+
+static std::vector<std::string> keyList(const JsonNode& n, const InputBindings::KeyNameCheck& isKeyName) {
     std::vector<std::string> out;
     if (n->is_string()) {
-        out.push_back(n.asString());
+        out.push_back(checkedName(n, isKeyName));
         return out;
     }
     n.expectArray();
-    for (std::size_t i = 0; i < n->size(); ++i) out.push_back(n.at(i).asString());
+    for (std::size_t i = 0; i < n->size(); ++i) out.push_back(checkedName(n.at(i), isKeyName));
     return out;
 }
 
-InputBindings InputBindings::parse(const JsonDoc& doc) {
+InputBindings InputBindings::parse(const JsonDoc& doc, const KeyNameCheck& isKeyName) {
     InputBindings b;
     JsonNode root(doc);
     root.expectObject();
@@ -30,7 +46,7 @@ InputBindings InputBindings::parse(const JsonDoc& doc) {
         JsonNode buttons = root.child("buttons");
         buttons.expectObject();
         for (auto it = buttons->begin(); it != buttons->end(); ++it)
-            b.buttons.push_back({it.key(), keyList(JsonNode(doc, it.value(), buttons.pointer() + "/" + pointerEscape(it.key())))});
+            b.buttons.push_back({it.key(), keyList(JsonNode(doc, it.value(), buttons.pointer() + "/" + pointerEscape(it.key())), isKeyName)});
     }
     if (root.has("axes")) {
         JsonNode axes = root.child("axes");
@@ -43,8 +59,8 @@ InputBindings InputBindings::parse(const JsonDoc& doc) {
             axis.name = it.key();
             for (auto f = a->begin(); f != a->end(); ++f) {
                 JsonNode v(doc, f.value(), a.pointer() + "/" + pointerEscape(f.key()));
-                if (f.key() == "negative") axis.negative = keyList(v);
-                else if (f.key() == "positive") axis.positive = keyList(v);
+                if (f.key() == "negative") axis.negative = keyList(v, isKeyName);
+                else if (f.key() == "positive") axis.positive = keyList(v, isKeyName);
                 else if (f.key() == "pad") {
                     axis.padAxis = v.asString();
                     if (!pads.count(axis.padAxis)) v.fail("unknown gamepad axis (leftx, lefty, rightx, righty)");

@@ -8,6 +8,7 @@
 // "pad" a gamepad stick axis (leftx, lefty, rightx, righty; up on a stick is positive).
 #include "engine/assets/json_doc.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ struct InputBindings {
     std::vector<Button> buttons;
     std::vector<Axis> axes;
 
-    /// Reads the file form above; throws FileError.
-    static InputBindings parse(const JsonDoc& doc);
+    /// Tells whether a keyboard key name is one the device layer reports ("space", "left ctrl").
+    using KeyNameCheck = std::function<bool(const std::string& name)>;
+    /// Reads the file form above; throws FileError, also at a "pad:" or "mouse:" name that no
+    /// button has and, when `isKeyName` is given, at a key name it does not know.
+    static InputBindings parse(const JsonDoc& doc, const KeyNameCheck& isKeyName = {});
     /// The bindings every build has when no file is given: arrows and WASD, space, ctrl and pad.
     static InputBindings defaults();
 

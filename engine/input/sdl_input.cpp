@@ -35,6 +35,8 @@ std::string SdlInput::keyName(SDL_Keycode key) {
     return n;
 }
 
+bool SdlInput::isKeyName(const std::string& name) { return !name.empty() && SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
+
 static const char* padButtonName(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return "pad:a";

@@ -20,6 +20,8 @@ public:
     void update(Input& in);
     /// Lower-case key name for a key code ("a", "space", "left", "f1", "left ctrl").
     static std::string keyName(SDL_Keycode key);
+    /// True for a name keyName() gives for some key (any case).
+    static bool isKeyName(const std::string& name);
 
 private:
     SDL_GameController* pad_ = nullptr;

@@ -3,6 +3,8 @@
 // yaw turns right (seen from above). Angles are degrees at every public interface. Euler angles
 // apply Z (roll), then X (pitch), then Y (yaw).
 #include <glm/glm.hpp>
+
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
 namespace cr {
@@ -47,6 +49,12 @@ float lerpAngle(float a, float b, float t);
 /// Wraps to (-180, 180].
 float wrapDegrees(float d);
 inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+/// a + b held at the int range instead of overflowing: a stored total (the coins) that someone or
+/// something pushed near the top stays there rather than wrapping to a negative number.
+constexpr int saturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum));
+}
 
 /// Local-to-parent matrix from position, rotation and scale.
 Mat4 trs(const Vec3& p, const Quat& r, const Vec3& s);

@@ -5,9 +5,18 @@
 // one, is used.
 #include "engine/physics/backend/layers.h"
 
+#include <optional>
 #include <string>
 
 namespace cr {
+
+class JsonDoc;
+
+/// Reads a layer file; throws FileError (`path:line:column: message`) at the offending value.
+phys::LayerTable readPhysicsLayers(const JsonDoc& doc);
+/// Parses the JSON text of a layer file; on failure nothing, and the FileError's text in `error`.
+std::optional<phys::LayerTable> parsePhysicsLayers(const std::string& text, const std::string& source,
+                                                   std::string* error);
 
 /// The table in use (loaded on first use).
 const phys::LayerTable& physicsLayers();

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <chrono>
 #include <system_error>
+#include <vector>
 
 namespace cr {
 
@@ -41,6 +42,15 @@ constexpr const char* kLoad = "SELECT key, type, value FROM settings";
 std::string errorText(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
+
+// Damage SQLite itself reports; every other failure (full, read-only, locked, I/O, permissions)
+// passes with its cause and must never cost the player the file.
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+int errorCode(sqlite3* db) { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
 
 bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -110,6 +120,35 @@ std::string moveAside(const fs::path& file, fs::path& movedTo) {
     return "";
 }
 
+// How to read a file without writing to it or beside it. With no write-ahead log to replay the
+// main file is read as it lies, creating nothing (a reader would otherwise make a -shm file with
+// the file's own read-only permissions, which keeps writers out even after the cause is gone); the
+// last commits may still be in a log, and then it is read through SQLite as any reader would.
+std::vector<std::string> readOnlyUris(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wal = withSuffix(file, "-wal");
+    const bool walHoldsData = pathExists(wal) && fs::file_size(wal, ec) > 0;
+    if (walHoldsData) return {"file:" + file.string() + "?mode=ro"};
+    return {"file:" + file.string() + "?immutable=1"};
+}
+
+// Whether a file that cannot be opened for writing is damaged, found without touching it.
+bool readOnlyFileIsDamaged(const fs::path& file) {
+    sqlite3* ro = nullptr;
+    bool damaged = false;
+    const std::string uri = readOnlyUris(file).front();
+    if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(ro, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::string error;
+        const std::string check = firstRow(ro, "PRAGMA quick_check", error);
+        damaged = error.empty() ? check != "ok" : isDamage(errorCode(ro));
+    } else {
+        damaged = isDamage(errorCode(ro));
+    }
+    sqlite3_close_v2(ro);
+    return damaged;
+}
+
 bool bindValue(sqlite3_stmt* stmt, const Settings::Value& value) {
     int rc = SQLITE_OK;
     if (const int* i = std::get_if<int>(&value)) {
@@ -166,7 +205,7 @@ Settings::Settings(fs::path file) : file_(std::move(file)) {}
 
 Settings::~Settings() {
     // Last chance to get values set while the file failed onto disk.
-    if (db_ && writeFailing_) resync();
+    if (pending()) sync();
     detach();
 }
 
@@ -185,10 +224,20 @@ std::unique_ptr<Settings> Settings::open(const fs::path& dataDir) {
         }
 
         const bool existed = pathExists(store->file_);
-        const std::string problem = store->attach();
+        const Problem problem = store->attach();
         if (problem.empty()) return store;
         if (!existed) {
-            spdlog::error("settings store: cannot create '{}' ({}); settings are kept in memory only this run", file, problem);
+            spdlog::error("settings store: cannot create '{}' ({}); settings are kept in memory only this run", file, problem.what);
+            return store;
+        }
+        if (!problem.damaged) {
+            // A sound file that cannot be used now is the player's: it stays as it is, and the run
+            // goes on from what can be read of it.
+            store->detachedFile_ = true;
+            store->failing_ = true;
+            const bool read = store->readOnly();
+            spdlog::error("settings store: '{}' {}; the file is left as it is, {} and changes are kept in memory until it can be written again",
+                          file, problem.what, read ? "its values are used" : "it cannot be read now, so defaults are used");
             return store;
         }
 
@@ -196,16 +245,16 @@ std::unique_ptr<Settings> Settings::open(const fs::path& dataDir) {
         const std::string moveProblem = moveAside(store->file_, movedTo);
         if (!moveProblem.empty()) {
             spdlog::error("settings store: '{}' {}, and it cannot be moved aside ({}); starting with defaults, kept in memory only this run",
-                          file, problem, moveProblem);
+                          file, problem.what, moveProblem);
             return store;
         }
-        const std::string freshProblem = store->attach();
-        if (!freshProblem.empty()) {
+        const Problem fresh = store->attach();
+        if (!fresh.empty()) {
             spdlog::error("settings store: '{}' {}; moved it to '{}', but a fresh file cannot be made ({}); starting with defaults, kept in memory only this run",
-                          file, problem, movedTo.string(), freshProblem);
+                          file, problem.what, movedTo.string(), fresh.what);
             return store;
         }
-        spdlog::error("settings store: '{}' {}; moved it to '{}' and started with defaults", file, problem, movedTo.string());
+        spdlog::error("settings store: '{}' {}; moved it to '{}' and started with defaults", file, problem.what, movedTo.string());
         return store;
     } catch (const std::exception& e) {
         // Only allocation or formatting can throw here; the game must still get a working store.
@@ -217,65 +266,79 @@ std::unique_ptr<Settings> Settings::open(const fs::path& dataDir) {
     }
 }
 
-std::string Settings::attach() {
+Settings::Problem Settings::attach() {
     detach();
     values_.clear();
-    writeFailing_ = false;
 
     std::error_code ec;
     const fs::file_status status = fs::status(file_, ec);
-    if (fs::is_directory(status)) return "is a directory, not a settings file";
-    if (fs::exists(status) && !fs::is_regular_file(status)) return "is not a regular file";
+    if (fs::is_directory(status)) return {"is a directory, not a settings file", true};
+    if (fs::exists(status) && !fs::is_regular_file(status)) return {"is not a regular file", true};
 
-    std::string problem;
-    auto fail = [this, &problem](std::string what) {
-        problem = std::move(what);
+    Problem problem;
+    auto fail = [this, &problem](std::string what, bool damaged) {
+        problem = {std::move(what), damaged};
         detach();
         values_.clear();
         return problem;
     };
+    // A failure SQLite reports: damage only when it says so.
+    auto failed = [this, &fail](const std::string& what) {
+        const int code = errorCode(db_);
+        return fail(what + " (" + errorText(db_) + ")", isDamage(code));
+    };
 
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return fail(errorText(db_));
+        return failed("cannot be opened");
     // Until the file has passed its checks nothing may change it, so a damaged file is set aside
     // as it was found: closing must not checkpoint (and so delete) a WAL that came with it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // SQLite quietly falls back to read-only when the OS refuses write access.
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail("cannot be opened for writing");
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        detach();
+        return fail("cannot be opened for writing", readOnlyFileIsDamaged(file_));
+    }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     std::string error;
     const std::string check = firstRow(db_, "PRAGMA quick_check", error);
-    if (!error.empty()) return fail("cannot be read as a settings file (" + error + ")");
-    if (check != "ok") return fail("fails its integrity check (" + check + ")");
+    if (!error.empty()) return failed("cannot be read as a settings file");
+    if (check != "ok") return fail("fails its integrity check (" + check + ")", true);
     const std::string tables = firstRow(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", error);
-    if (!error.empty()) return fail("cannot be read as a settings file (" + error + ")");
+    if (!error.empty()) return failed("cannot be read as a settings file");
     if (tables != "0") {
         for (const char* sql : {kLoad, kUpsert}) {
             sqlite3_stmt* probe = nullptr;
             const bool fits = sqlite3_prepare_v2(db_, sql, -1, &probe, nullptr) == SQLITE_OK;
+            const int code = errorCode(db_);
             const std::string why = fits ? "" : errorText(db_);
             sqlite3_finalize(probe);
-            if (!fits) return fail("holds a settings table of another layout (" + why + ")");
+            if (!fits) {
+                // A statement that does not fit our table is damage; a locked schema is not.
+                const int primary = code & 0xff;
+                const bool passing = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_IOERR ||
+                                     primary == SQLITE_NOMEM || primary == SQLITE_CANTOPEN;
+                return fail((passing ? "cannot be read now (" : "holds a settings table of another layout (") + why + ")",
+                            !passing);
+            }
         }
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     const std::string mode = firstRow(db_, "PRAGMA journal_mode=WAL", error);
-    if (!error.empty()) return fail("cannot be written (" + error + ")");
+    if (!error.empty()) return failed("cannot be written");
     if (mode != "wal") spdlog::warn("settings store: '{}' runs in journal mode '{}' (no write-ahead log here)", file_.string(), mode);
     // With the write-ahead log, NORMAL still keeps every commit through an app crash.
-    if (!exec(db_, "PRAGMA synchronous=NORMAL")) return fail("cannot be configured (" + errorText(db_) + ")");
-    if (!exec(db_, kCreateTable)) return fail("cannot be written (" + errorText(db_) + ")");
+    if (!exec(db_, "PRAGMA synchronous=NORMAL")) return failed("cannot be configured");
+    if (!exec(db_, kCreateTable)) return failed("cannot be written");
 
     if (sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db_, kErase, -1, SQLITE_PREPARE_PERSISTENT, &erase_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db_, kEraseAll, -1, SQLITE_PREPARE_PERSISTENT, &eraseAll_, nullptr) != SQLITE_OK)
-        return fail("holds a settings table of another layout (" + errorText(db_) + ")");
+        return failed("cannot be prepared for writing");
 
     sqlite3_stmt* load = nullptr;
-    if (sqlite3_prepare_v2(db_, kLoad, -1, &load, nullptr) != SQLITE_OK)
-        return fail("holds a settings table of another layout (" + errorText(db_) + ")");
+    if (sqlite3_prepare_v2(db_, kLoad, -1, &load, nullptr) != SQLITE_OK) return failed("cannot be read as a settings file");
     int rc;
     std::string key;
     Value value;
@@ -283,8 +346,79 @@ std::string Settings::attach() {
         if (decodeRow(load, key, value)) values_.insert_or_assign(key, value);
     }
     sqlite3_finalize(load);
-    if (rc != SQLITE_DONE) return fail("cannot be read as a settings file (" + errorText(db_) + ")");
-    return "";
+    if (rc != SQLITE_DONE) return failed("cannot be read as a settings file");
+    fileRead_ = true;
+    return {};
+}
+
+bool Settings::readOnly() {
+    values_.clear();
+    fileRead_ = false;
+    for (const std::string& uri : readOnlyUris(file_)) {
+        sqlite3* ro = nullptr;
+        bool ok = sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        sqlite3_stmt* load = nullptr;
+        if (ok) {
+            sqlite3_db_config(ro, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(ro, kBusyTimeoutMs);
+            ok = sqlite3_prepare_v2(ro, kLoad, -1, &load, nullptr) == SQLITE_OK;
+        }
+        std::map<std::string, Value, std::less<>> read;
+        int rc = SQLITE_ERROR;
+        if (ok) {
+            std::string key;
+            Value value;
+            while ((rc = sqlite3_step(load)) == SQLITE_ROW)
+                if (decodeRow(load, key, value)) read.insert_or_assign(key, value);
+        }
+        sqlite3_finalize(load);
+        sqlite3_close_v2(ro);
+        if (ok && rc == SQLITE_DONE) {
+            values_ = std::move(read);
+            fileRead_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Settings::reattach() {
+    std::map<std::string, Value, std::less<>> memory = std::move(values_);
+    const bool knewFile = fileRead_;
+    if (!attach().empty()) {
+        values_ = std::move(memory);
+        fileRead_ = knewFile;
+        return false;
+    }
+    detachedFile_ = false;
+    // values_ now holds the file. What was changed in memory is newer than it when the file had
+    // been read; when it could not be read, those changes were made from defaults, so the file's
+    // own values stand and only keys it lacks are taken from memory.
+    if (knewFile) {
+        if (clearedAll_) {
+            for (auto it = values_.begin(); it != values_.end();) {
+                if (!dirty_.count(it->first)) it = values_.erase(it);
+                else ++it;
+            }
+        }
+        for (const std::string& key : dirty_) {
+            auto m = memory.find(key);
+            if (m == memory.end()) values_.erase(key);
+            else values_.insert_or_assign(key, m->second);
+        }
+    } else {
+        std::set<std::string, std::less<>> stillNew;
+        for (const std::string& key : dirty_) {
+            auto m = memory.find(key);
+            if (m != memory.end() && !values_.count(key)) {
+                values_.insert_or_assign(key, m->second);
+                stillNew.insert(key);
+            }
+        }
+        dirty_ = std::move(stillNew);
+        clearedAll_ = false;
+    }
+    return true;
 }
 
 void Settings::detach() {
@@ -294,6 +428,10 @@ void Settings::detach() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void Settings::retry() {
+    if (pending()) sync();
 }
 
 int Settings::getInt(const std::string& key, int def) const {
@@ -325,20 +463,27 @@ void Settings::setString(const std::string& key, const std::string& value) { put
 bool Settings::hasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
 
 void Settings::put(const std::string& key, Value value) {
-    auto [it, inserted] = values_.insert_or_assign(key, std::move(value));
-    write([this, &it] { return upsert(it->first, it->second); });
+    values_.insert_or_assign(key, std::move(value));
+    changed(key);
 }
 
 void Settings::deleteKey(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    write([this, &key] { return bindKey(erase_, key) && stepOnce(erase_); });
+    changed(key);
 }
 
 void Settings::deleteAll() {
     values_.clear();
-    write([this] { return stepOnce(eraseAll_); });
+    dirty_.clear();
+    clearedAll_ = true;
+    sync();
+}
+
+void Settings::changed(const std::string& key) {
+    dirty_.insert(key);
+    sync();
 }
 
 std::vector<Settings::Entry> Settings::all() const {
@@ -348,33 +493,47 @@ std::vector<Settings::Entry> Settings::all() const {
     return out;
 }
 
-void Settings::write(const std::function<bool()>& op) {
+void Settings::sync() {
+    if (detachedFile_ && !reattach()) return;
     if (!db_) return;
-    if (writeFailing_) {
-        if (resync()) {
-            writeFailing_ = false;
-            spdlog::info("settings store: '{}' can be written again", file_.string());
-        }
+    if (dirty_.empty() && !clearedAll_) return;
+    if (!flush()) {
+        if (!failing_)
+            spdlog::error("settings store: cannot write '{}' ({}); settings are kept in memory until it can be written again",
+                          file_.string(), lastError_);
+        failing_ = true;
         return;
     }
-    if (op()) return;
-    writeFailing_ = true;
-    spdlog::error("settings store: cannot write '{}' ({}); settings are kept in memory until it can be written again",
-                  file_.string(), lastError_);
+    if (failing_) spdlog::info("settings store: '{}' can be written again", file_.string());
+    failing_ = false;
+}
+
+// Writes what changed, all or nothing: one change on its own, more in one transaction.
+bool Settings::flush() {
+    auto writeKey = [this](const std::string& key) {
+        auto it = values_.find(key);
+        if (it != values_.end()) return upsert(it->first, it->second);
+        return bindKey(erase_, key) && stepOnce(erase_);
+    };
+    if (!clearedAll_ && dirty_.size() == 1) {
+        if (!writeKey(*dirty_.begin())) return false;
+        dirty_.clear();
+        return true;
+    }
+    if (!exec(db_, "BEGIN IMMEDIATE", &lastError_)) return false;
+    bool ok = !clearedAll_ || stepOnce(eraseAll_);
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) ok = writeKey(*it);
+    if (ok && exec(db_, "COMMIT", &lastError_)) {
+        dirty_.clear();
+        clearedAll_ = false;
+        return true;
+    }
+    exec(db_, "ROLLBACK");
+    return false;
 }
 
 bool Settings::upsert(const std::string& key, const Value& value) {
     return bindKey(upsert_, key) && bindValue(upsert_, value) && stepOnce(upsert_);
-}
-
-// Makes the file hold exactly the mirror, in one transaction.
-bool Settings::resync() {
-    if (!exec(db_, "BEGIN IMMEDIATE", &lastError_)) return false;
-    bool ok = stepOnce(eraseAll_);
-    for (auto it = values_.begin(); ok && it != values_.end(); ++it) ok = upsert(it->first, it->second);
-    if (ok && exec(db_, "COMMIT", &lastError_)) return true;
-    exec(db_, "ROLLBACK");
-    return false;
 }
 
 bool Settings::stepOnce(sqlite3_stmt* stmt) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,11 +36,21 @@ public:
     };
 
     /// Opens (or creates) `settings.sqlite` in `dataDir`, creating the directory if it is missing.
-    /// Never throws and never returns null. A damaged or unusable file is moved aside to
-    /// `settings.sqlite.corrupt-<time>` (with its -wal/-shm) and the store starts empty; if no file
-    /// can be used at all the store keeps its values in memory for this run. Either way exactly one
-    /// error is logged.
+    /// Never throws and never returns null; exactly one error is logged when anything is wrong.
+    /// - A damaged file (SQLite finds no database, a corrupt one or a table of another layout; a
+    ///   folder in its place) is moved aside to `settings.sqlite.corrupt-<time>` (with its
+    ///   -wal/-shm) and the store starts empty.
+    /// - A sound file that cannot be used now (disk full, read-only file, folder or mount, locked by
+    ///   another program, an I/O error) is left exactly as it is: the store reads what it can of it
+    ///   and runs on the in-memory mirror, and retry() (each set does it too) takes the file up
+    ///   again once the cause is gone.
+    /// - When no file can be made at all the store keeps its values in memory for this run.
     static std::unique_ptr<Settings> open(const std::filesystem::path& dataDir);
+
+    /// Tries again to reach a file that could not be opened or written: takes it up once it can be
+    /// used and writes what changed in memory meanwhile. Cheap when nothing is pending; the game
+    /// calls it at each scene load.
+    void retry();
 
     ~Settings();
     Settings(const Settings&) = delete;
@@ -67,23 +78,38 @@ public:
     /// Every stored value, ordered by key.
     std::vector<Entry> all() const;
 
-    /// True while values go to the file; false when this run keeps them in memory only.
+    /// True while values go to the file; false while they are kept in memory only.
     bool persistent() const { return db_ != nullptr; }
+    /// True while changes wait in memory for the file (it could not be opened or written).
+    bool pending() const { return detachedFile_ || !dirty_.empty() || clearedAll_; }
     /// The settings file this store uses (or would use).
     const std::filesystem::path& file() const { return file_; }
 
 private:
     explicit Settings(std::filesystem::path file);
 
-    /// Opens `file_`, checks it and loads it into the mirror. Returns what was wrong, or "" on success.
-    std::string attach();
+    /// What kept a file from being used: `damaged` files are set aside, the rest wait.
+    struct Problem {
+        std::string what;
+        bool damaged = false;
+        bool empty() const { return what.empty(); }
+    };
+
+    /// Opens `file_`, checks it and loads it into the mirror. Returns what was wrong, if anything.
+    Problem attach();
     void detach();
+    /// Reads the values of a file that cannot be opened for writing, touching nothing.
+    bool readOnly();
+    /// Takes up a file that could not be used before; false while it still cannot be.
+    bool reattach();
     void put(const std::string& key, Value value);
-    /// Runs one write against the file. On a failure the file is rewritten from the mirror on the
-    /// next write, so nothing set while it failed is lost once it works again.
-    void write(const std::function<bool()>& op);
+    /// Marks `key` changed and writes what changed.
+    void changed(const std::string& key);
+    /// Writes every change not yet in the file, in one transaction; logs the first failure of a run
+    /// of failures and the recovery after it.
+    void sync();
+    bool flush();
     bool upsert(const std::string& key, const Value& value);
-    bool resync();
     bool stepOnce(sqlite3_stmt* stmt);
 
     std::filesystem::path file_;
@@ -92,8 +118,17 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* eraseAll_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;
-    bool writeFailing_ = false;
+    /// Keys set or deleted in memory and not yet in the file; a deleteAll() not yet in the file.
+    std::set<std::string, std::less<>> dirty_;
+    bool clearedAll_ = false;
+    /// The file exists and is sound but could not be used; reattach() keeps trying.
+    bool detachedFile_ = false;
+    /// The mirror holds what the file held when it was last read (false when it could not be read).
+    bool fileRead_ = false;
+    /// A run of failures is logged once.
+    bool failing_ = false;
     std::string lastError_;
+    int lastCode_ = 0;
 };
 
 }  // namespace cr

@@ -1,6 +1,6 @@
 #include "engine/render/model.h"
 
-#include "engine/render/json_locator.h"
+#include "engine/assets/json_doc.h"
 #include "engine/render/primitives.h"
 
 #include <nlohmann/json.hpp>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -48,18 +49,19 @@ const std::set<std::string>& commonPartKeys() {
 
 class Reader {
 public:
-    Reader(std::string_view text, const std::string& source) : locator_(text), source_(source) {}
+    explicit Reader(const JsonDoc& doc) : doc_(doc) {}
 
     [[noreturn]] void fail(const std::string& pointer, const std::string& message) const {
-        TextPosition p = locator_.locate(pointer);
-        throw ModelFileError(source_ + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " +
+        FilePos p = doc_.valuePos(pointer);
+        throw ModelFileError(doc_.path() + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " +
                              message);
     }
 
     float number(const json& v, const std::string& ptr, const std::string& what) const {
         if (!v.is_number()) fail(ptr, what + " must be a number");
         double d = v.get<double>();
-        if (!std::isfinite(d)) fail(ptr, what + " must be a finite number");
+        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+            fail(ptr, what + " is out of range");
         return static_cast<float>(d);
     }
 
@@ -121,8 +123,7 @@ public:
     }
 
 private:
-    JsonLocator locator_;
-    std::string source_;
+    const JsonDoc& doc_;
 };
 
 }  // namespace
@@ -140,22 +141,14 @@ int ModelDesc::findPart(std::string_view path) const {
 }
 
 ModelDesc parseModel(std::string_view text, const std::string& source) {
-    json root;
+    JsonDoc doc;
     try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // nlohmann reports the byte it stopped at; turn it into a line and column.
-        std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, col = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
-        }
-        std::string what = e.what();
-        auto cut = what.find("syntax error");
-        throw ModelFileError(source + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                             (cut != std::string::npos ? what.substr(cut) : what));
+        doc = JsonDoc::parse(std::string(text), source);
+    } catch (const FileError& e) {
+        throw ModelFileError(e.what());
     }
-    Reader r(text, source);
+    const json& root = doc.root();
+    Reader r(doc);
     if (!root.is_object()) r.fail("", "a model file holds one JSON object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "name" && it.key() != "parts" && it.key() != "comment")

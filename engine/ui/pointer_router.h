@@ -29,8 +29,11 @@ public:
 
 private:
     struct Track {
+        // Spelled out: clang (the fuzz build, the phone's toolchain) cannot yet see default member
+        // initialisers of a nested class when the optional below asks whether it can be made.
+        Track() : position(0) {}
         Ref<Component> target;  // none: the press landed on nothing that takes it
-        Vec2 position{0};
+        Vec2 position;
     };
     void press(long long id, const Vec2& p, const UiLayout& layout, Track& t);
     void move(long long id, const Vec2& p, const UiLayout& layout, Track& t);

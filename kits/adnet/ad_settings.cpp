@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <cstdint>
+
 namespace cr {
 
 namespace {
@@ -57,6 +59,8 @@ AdSettings AdSettings::parse(const std::string& text, const std::string& path) {
                 {"paidCurrency", [&](const JsonNode& x) { m.paidCurrency = x.asString(); }},
                 {"paidValue", [&](const JsonNode& x) {
                     if (!x->is_number_integer()) x.fail("a whole number of millionths");
+                    if (x->is_number_unsigned() && x->get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+                        x.fail("a whole number of millionths up to 2^63 - 1");
                     m.paidValue = x->get<long long>();
                 }},
             });

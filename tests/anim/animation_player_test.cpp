@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace cr::anim {
 namespace {
 
@@ -205,6 +207,23 @@ TEST(AnimPlayer, EventsFireOncePerCycleFromTheStart) {
         }
     }
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+}
+
+// A clip of a billionth of a second with an event still costs a frame next to nothing.
+TEST(AnimPlayer, ATinyClipWithAnEventRunsAFrameQuickly) {
+    Clip c = test::oneCurveClip("Blink", 1e-9f, WrapMode::Loop, "Body", Channel::Position, test::line({{0, 0}}));
+    c.events.push_back({0.0f, "Tick", 1});
+    AnimationPlayer p;
+    ASSERT_TRUE(p.addClip(test::share(c)));
+    ASSERT_TRUE(p.play("Blink"));
+    for (int frame = 0; frame < 3; ++frame) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::size_t fired = p.advance(1.0f / 60).size();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(ms, 10.0) << "frame " << frame;
+        EXPECT_GE(fired, 1u);
+        EXPECT_LE(fired, kMaxPassesPerStep);
+    }
 }
 
 TEST(AnimPlayer, RebindsWhenThePoseChanges) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 
 namespace cr::anim {
 namespace {
@@ -97,6 +99,33 @@ TEST(AnimClipEvents, TheEndEventOfALoopDoesNotFireAtTheStart) {
     auto out = eventsCrossed(clip, 0.5, 1.0);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_DOUBLE_EQ(out[0].time, 1.0);
+}
+
+// A clip far shorter than a frame (or played very fast) passes each event a bounded number of times
+// per step: a frame costs the same however short the clip.
+TEST(AnimClipEvents, AClipFarShorterThanAFrameCostsABoundedCountPerStep) {
+    struct Case { WrapMode wrap; float length; double from, to; };
+    const Case cases[] = {
+        {WrapMode::Loop, 1e-9f, 0.0, 1.0 / 60},
+        {WrapMode::PingPong, 1e-9f, 0.0, 1.0 / 60},
+        {WrapMode::Loop, 1e-9f, 1.0 / 60, 0.0},  // backwards
+        {WrapMode::Loop, 1.0f, 0.0, 1e12},       // a huge speed over a normal clip
+        {WrapMode::Loop, 1e-9f, 1e6, 1e6 + 1.0 / 60},  // far into playback
+    };
+    for (const Case& c : cases) {
+        Clip clip = eventClip(c.wrap, {{0.0f, "Start"}});
+        clip.length = c.length;
+        clip.events.push_back({c.length * 0.5f, "Mid", {}});
+        std::vector<EventCrossing> out;
+        auto t0 = std::chrono::steady_clock::now();
+        eventsCrossed(clip, c.wrap, c.from, c.to, true, out);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(ms, 10.0) << c.length << " " << c.to;
+        EXPECT_GE(out.size(), 2u);
+        EXPECT_LE(out.size(), 2 * kMaxPassesPerStep);
+        for (std::size_t i = 1; i < out.size(); ++i)
+            EXPECT_TRUE(c.to >= c.from ? out[i - 1].time <= out[i].time : out[i - 1].time >= out[i].time);
+    }
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ TEST(AnimClipFile, ErrorsNameTheFilePlaceAndValue) {
          "[{\"time\": 0, \"value\": [1, 1, 1], \"interp\": \"cubic\"}]}]}",
          "c.json:1:106: unknown interpolation 'cubic' (linear, smooth) (at /targets/0/scale/0/interp)"},
         {"[1, 2]", "c.json:1:1: expected an object (at /)"},
+        {"{\"name\": \"A\", \"length\": 3601}", "c.json:1:25: length must be at most 3600 seconds (at /length)"},
+        {"{\"name\": \"A\", \"length\": 1e400}", "c.json:1:25: number 1e400 is out of range"},
+        {"{\"name\": \"A\", \"length\": 1, \"events\": [{\"time\": 0, \"operation\": \"X\", \"argument\": 3000000000}]}",
+         "c.json:1:81: integer argument out of range (at /events/0/argument)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -86,6 +86,10 @@ TEST(AnimControllerFile, ErrorsNameTheFilePlaceAndValue) {
          "a.json:3:104: only greater and less take a value (at /layers/0/transitions/0/conditions/0/value)"},
         {withTransitions("{\"from\": \"A\", \"to\": \"B\", \"exitTime\": -1}"),
          "a.json:3:56: exit time must not be negative (at /layers/0/transitions/0/exitTime)"},
+        {"{\"layers\": [{\"name\": \"Base\", \"states\": [{\"name\": \"A\", \"speed\": 1e6}]}]}",
+         "a.json:1:64: speed must be from -100 to 100 (at /layers/0/states/0/speed)"},
+        {"{\"layers\": [{\"name\": \"Base\", \"states\": [{\"name\": \"A\", \"speed\": -1e400}]}]}",
+         "a.json:1:64: number -1e400 is out of range"},
         {"{\"layers\": [}", "a.json:1:13: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
     };
     for (const auto& c : cases) {

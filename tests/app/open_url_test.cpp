@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,6 +42,9 @@ TEST(OpenUrl, OnlyHttpAndHttpsAddressesWithAHost) {
         {"https://example.org/$(reboot);x", true},  // harmless: never given to a shell
         {"xhttps://example.org", false},
         {"httpss://example.org", false},
+        {"https://example.org/" + std::string(2028, 'a'), true},   // 2,048 bytes
+        {"https://example.org/" + std::string(2029, 'a'), false},
+        {"https://example.org/" + std::string(1 << 20, 'a'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(cr::isOpenableUrl(c.url), c.openable) << '"' << c.url << '"';
 }
@@ -59,6 +67,39 @@ TEST(OpenUrl, RefusedAddressesAreLoggedAndNeverHandedOn) {
     cr::setUrlOpener([](const std::string&) { return false; });  // the browser could not start
     EXPECT_FALSE(cr::openUrl("https://example.org"));
     cr::setUrlOpener({});
+}
+
+// The desktop opener's own outcome counts: one that cannot start or fails at once is reported.
+TEST(OpenUrl, ALaunchThatFailsIsReportedAsAFailure) {
+    cr::installLog(true);
+    cr::setUrlOpener({});
+    const std::filesystem::path bin = std::filesystem::path(::testing::TempDir()) / ("opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bin);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Case { const char* script; bool opened; const char* says; };
+    const Case cases[] = {
+        {nullptr, false, "cannot start xdg-open"},
+        {"#!/bin/sh\nexit 3\n", false, "xdg-open failed with status 3"},
+        {"#!/bin/sh\n[ \"$1\" = 'https://example.org/a?b=1' ] || exit 9\nexit 0\n", true, "opened"},
+        {"#!/bin/sh\n/bin/sleep 3\n", true, "opened"},  // a browser in the foreground
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(bin / "xdg-open");
+        if (c.script) {
+            std::ofstream(bin / "xdg-open") << c.script;
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", bin.c_str(), 1);
+        cr::logCapture().clear();
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = cr::openUrl("https://example.org/a?b=1");
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_EQ(opened, c.opened) << (c.script ? c.script : "no opener");
+        EXPECT_TRUE(cr::logCapture().contains(c.says)) << cr::logCapture().lines().back();
+        EXPECT_LT(took, 2.5) << "the game waits only a moment for the opener";
+    }
+    std::filesystem::remove_all(bin);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ struct GameRun {
     std::string output;
 };
 
-GameRun runGame(const std::string& args) {
+GameRun runGame(const std::string& args, const std::string& assetDir = "") {
     static int n = 0;
     std::string dir = ::testing::TempDir() + "/runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
     std::filesystem::create_directories(dir);
     std::string report = dir + "/report.json";
     std::string out = dir + "/out.txt";
-    std::string cmd = std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " + args +
+    std::string cmd = (assetDir.empty() ? std::string() : "CR_ASSETS=" + assetDir + " ") + std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " + args +
                       " > " + out + " 2>&1";
     int status = std::system(cmd.c_str());
     GameRun r;
@@ -83,12 +83,36 @@ TEST(Runner, FileAndCommandLineErrorsExitWithTwo) {
         {"--scene " + kFixtures + "counter.json --input " + kFixtures + "broken.json", "broken.json:1:1: missing \"timeline\""},
         {"--probe nonsense", "expected PATH:Component.field"},
         {"--frames -3", "--frames"},
+        {"--scene " + kFixtures + "huge_number.json", "huge_number.json:4:75: number 1e400 is out of range"},
+        {"--scene " + kFixtures + "counter.json --input " + kFixtures + "huge_time.json",
+         "huge_time.json:3:10: number 1e400 is out of range"},
+        {"--scene 99999999999", "no scene with build index 99999999999"},
+        {"--frames 99999999999999999999999", "'99999999999999999999999' is not a whole number"},
+        {"--seed 99999999999999999999999", "'99999999999999999999999' is not a whole number"},
+        {"--dt nan", "'nan' is not a finite number"},
+        {"--dt inf", "'inf' is not a finite number"},
+        {"--dt 1e400", "'1e400' is not a finite number"},
+        {"--seconds nan", "'nan' is not a finite number"},
+        {"--seconds -inf", "'-inf' is not a finite number"},
+        // Content found through CR_ASSETS is read before the first frame, like the shipped files.
+        {"@bad_input", "input.json:2:33: unknown key \"spacebar\""},
+        {"@bad_physics", "physics.json:3:31: unknown layer \"Ghost\""},
     };
     for (const Case& c : cases) {
-        GameRun r = runGame(c.args);
+        const bool assets = c.args.rfind("@", 0) == 0;
+        GameRun r = assets ? runGame("--scene " + kFixtures + "counter.json --frames 2", kFixtures + c.args.substr(1))
+                           : runGame(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// A probe (or a log line) that is not UTF-8 is written with U+FFFD: the report is always valid JSON.
+TEST(Runner, AReportQuotingTextThatIsNotUtf8IsValidJson) {
+    GameRun r = runGame("--scene " + kFixtures + "counter.json --frames 3 --probe \"$(printf 'Bad\\377\\376:InputEcho.frames')\"");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << "no valid report\n" << r.output;
+    EXPECT_TRUE(r.report["probes"].contains("Bad\xEF\xBF\xBD\xEF\xBF\xBD:InputEcho.frames")) << r.report["probes"].dump();
 }
 
 TEST(Runner, UncaughtEngineErrorExitsWithThree) {

@@ -31,10 +31,23 @@ TEST(InputBindings, KeysAndStickMakeButtonsAndAxes) {
 }
 
 TEST(InputBindings, BadFilesNameThePlace) {
-    try {
-        InputBindings::parse(JsonDoc::parse("{\"axes\": {\"H\": {\"pad\": \"middle\"}}}", "input.json"));
-        FAIL();
-    } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(), "input.json:1:24: unknown gamepad axis (leftx, lefty, rightx, righty)");
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"{\"axes\": {\"H\": {\"pad\": \"middle\"}}}", "input.json:1:24: unknown gamepad axis (leftx, lefty, rightx, righty)"},
+        // A name nothing reports would leave its button dead without a word.
+        {"{\"buttons\": {\"Jump\": [\"space\", \"spacebar\"]}}", "input.json:1:32: unknown key \"spacebar\""},
+        {"{\"buttons\": {\"Jump\": \"pad:z\"}}", "input.json:1:22: unknown gamepad button \"pad:z\""},
+        {"{\"axes\": {\"H\": {\"negative\": [\"mouse:wheel\"]}}}", "input.json:1:30: unknown mouse button \"mouse:wheel\""},
+        {"{\"axes\": {\"H\": {\"deadZone\": 1e400}}}", "input.json:1:29: number 1e400 is out of range"},
+    };
+    auto isKey = [](const std::string& name) { return name == "space" || name == "a"; };
+    for (const Case& c : cases) {
+        try {
+            InputBindings::parse(JsonDoc::parse(c.text, "input.json"), isKey);
+            ADD_FAILURE() << c.text;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+        }
     }
+    EXPECT_NO_THROW(InputBindings::parse(JsonDoc::parse("{\"buttons\": {\"Jump\": [\"space\", \"pad:a\", \"mouse:left\"]}}", "i.json"), isKey));
 }

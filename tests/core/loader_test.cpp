@@ -128,4 +128,33 @@ TEST_F(Loader, UiEventsCallOperationsWithTheirArguments) {
     EXPECT_NE(err.find("Probe has no operation \"Pong\""), std::string::npos) << err;
 }
 
+// An argument the operation could only take as 0 is a file error where it stands.
+TEST_F(Loader, AnEventArgumentThatDoesNotFitTheOperationIsAFileError) {
+    struct Clicker : Behaviour {
+        EventList onClick;
+    };
+    TypeRegistry::instance().component<Clicker>("Clicker").field("onClick", &Clicker::onClick);
+    struct Case { const char* arg; const char* error; };
+    const Case cases[] = {
+        {"\"nine\"", "5:76: Probe.SetValue takes an int, not a string \"nine\""},
+        {"[1, 2, 3]", "5:76: Probe.SetValue takes an int, not an array"},
+        {"2.5", "5:76: Probe.SetValue takes an int, not a number 2.5"},
+        {"{\"object\": \"t\"}", "5:76: Probe.SetValue takes an int, not an object"},
+        {"3e9", "5:76: Probe.SetValue takes an int, not a number 3000000000.0"},
+        {"9", nullptr},
+        {"9.0", nullptr},
+        {"true", nullptr},
+    };
+    for (const Case& c : cases) {
+        World w;
+        std::string err = load(w, std::string(R"({"objects": [
+        {"id": "t", "name": "T", "components": [ {"type": "Probe"} ]},
+        {"name": "Button", "components": [ {"type": "Clicker", "onClick": [
+            {"target": "t", "component": "Probe", "op": "Ping"},
+            {"target": "t", "component": "Probe", "op": "SetValue", "arg": )") + c.arg + "} ]} ]} ]}");
+        if (!c.error) EXPECT_EQ(err, "") << c.arg;
+        else EXPECT_NE(err.find(c.error), std::string::npos) << c.arg << ": " << err;
+    }
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace cr;
 using crtest::journal;
@@ -117,3 +120,27 @@ TEST_F(Scenes, NamesMatchExactlyFirstThenIgnoringCase) {
 }
 
 }  // namespace
+
+// A link in an asset folder that leads out of it is not followed; links that stay inside are.
+TEST(AssetPaths, LinksOutOfTheAssetFolderAreRefused) {
+    namespace fs = std::filesystem;
+    installLog(true);
+    const fs::path base = fs::path(::testing::TempDir()) / ("asset-links-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "root" / "scenes");
+    fs::create_directories(base / "outside");
+    std::ofstream(base / "root" / "scenes" / "a.json") << "{}";
+    std::ofstream(base / "outside" / "secret.json") << "{}";
+    fs::create_symlink(base / "outside" / "secret.json", base / "root" / "scenes" / "out.json");
+    fs::create_directory_symlink(base / "outside", base / "root" / "away");
+    fs::create_symlink("a.json", base / "root" / "scenes" / "alias.json");
+    Assets::instance().setRoots({base / "root"});
+    struct Case { const char* path; bool found; };
+    const Case cases[] = {
+        {"scenes/a.json", true}, {"scenes/alias.json", true}, {"scenes/out.json", false}, {"away/secret.json", false},
+    };
+    logCapture().clear();
+    for (const Case& c : cases) EXPECT_EQ(!Assets::instance().resolve(c.path).empty(), c.found) << c.path;
+    EXPECT_EQ(logCapture().count("leads outside that folder"), 2);
+    fs::remove_all(base);
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace cr;
 using fetest::FrontWorld;
 
@@ -111,6 +113,16 @@ TEST(AnimalSelect, VolumesAreTheStoredOnesAndSilentWhenNoneIsStored) {
         w.frames(1);
         EXPECT_FLOAT_EQ(s.music->getVolume(), c.music);
         EXPECT_FLOAT_EQ(s.click->getVolume(), c.effects);
+    }
+}
+
+TEST(AnimalSelect, TheVideoRewardHoldsAtTheIntRange) {
+    FrontWorld w;
+    auto s = fetest::buildSelection(w.world);
+    for (int stored : {INT32_MAX - 499, INT32_MAX - 100, INT32_MAX}) {
+        w.store->setInt("allCoins", stored);
+        s.select->Cash_Free();
+        EXPECT_EQ(w.store->getInt("allCoins", -1), INT32_MAX) << stored;
     }
 }
 

@@ -145,6 +145,33 @@ TEST_F(Screens, TheMenuMakesThePersistentAdsObjectWithTheSettingsIds) {
     EXPECT_EQ(w.world.findByPath("Ads"), ads) << "it survives the load";
 }
 
+// However often the menu is visited, one controller lives, and the selection screen's rewards still
+// arrive through it.
+TEST_F(Screens, OneAdsControllerLivesHoweverOftenTheMenuIsVisited) {
+    ASSERT_EQ(w.world.scenes().loadNow(0), "");
+    w.frames(1);
+    MediationController* first = MediationController::ins.get();
+    ASSERT_NE(first, nullptr);
+    for (int visit = 0; visit < 20; ++visit) {
+        w.world.scenes().load(1);
+        w.frames(2);
+        w.world.scenes().load(0);
+        w.frames(2);
+    }
+    int controllers = 0;
+    for (SceneObject* root : w.world.roots())
+        if (root->getComponent<MediationController>()) ++controllers;
+    EXPECT_EQ(controllers, 1);
+    EXPECT_EQ(MediationController::ins.get(), first);
+    w.world.scenes().load(1);
+    w.frames(240);
+    ASSERT_EQ(w.world.currentScene().buildIndex, 1);
+    EXPECT_TRUE(first->rewardedAd) << "the one controller keeps a video loaded";
+    first->onUserEarnedReward(AdReward{});
+    EXPECT_EQ(w.store->getInt("allCoins", -1), 500);
+    EXPECT_TRUE(w.world.findByPath("Canvas/AdComplete")->activeSelf());
+}
+
 TEST_F(Screens, TheSelectionShowsTheRosterInOrderWithItsNames) {
     ASSERT_EQ(w.world.scenes().loadNow(1), "");
     w.frames(2);

@@ -135,6 +135,14 @@ TEST(TriangleMesh, FileErrorsNameTheLineAndColumn) {
         {"[1, 2, 3]", "m.json:1:1: expected an object, found an array"},
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1e39], \"indices\": [0, 1, 2]}",
          "m.json:1:40: a position must be a finite number of world units"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1e300], \"indices\": [0, 1, 2]}",
+         "m.json:1:40: a position must be a finite number of world units"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": [0, 1, 1e300]}",
+         "m.json:2:20: index 4294967296 points past the last corner (the mesh has 3)"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1],\n \"indices\": [0, 1, 18446744073709551615]}",
+         "m.json:2:20: index 4294967296 points past the last corner (the mesh has 3)"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1e400], \"indices\": [0, 1, 2]}",
+         "m.json:1:40: number 1e400 is out of range"},
     };
     for (const auto& c : cases) {
         try {

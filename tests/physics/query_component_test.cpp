@@ -141,7 +141,7 @@ TEST(PhysicsQueries, LayerNamesAndCollisionsComeFromTheLayerFile) {
 
     logCapture().clear();
     const std::string err = loadPhysicsLayers("bad_layers.json");
-    EXPECT_EQ(err, "bad_layers.json: /noCollision/0: unknown layer \"Players\"");
+    EXPECT_EQ(err, "bad_layers.json:3:31: unknown layer \"Players\"");
     EXPECT_TRUE(logCapture().contains(err));
     EXPECT_EQ(Physics::nameToLayer("Pickup"), 11);  // the table in use stays
     EXPECT_NE(loadPhysicsLayers("missing.json"), "");

@@ -195,9 +195,11 @@ TEST_P(SettingsInMemory, RunsFromMemoryAndLogsOnlyOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsInMemory, ::testing::ValuesIn(kNoFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A read-only file is the player's: it is read and left as it is (settings_faults_test.cpp follows
+// it until it can be written again).
 // The permission cases run as an ordinary user: root may write anything, which is not the case
 // being tested.
-TEST(SettingsPermissions, FileThatCannotBeOpenedForWritingIsSetAside) {
+TEST(SettingsPermissions, FileThatCannotBeOpenedForWritingIsKeptAndRead) {
     installLog(true);
     TempDir dir;
     {
@@ -217,16 +219,17 @@ TEST(SettingsPermissions, FileThatCannotBeOpenedForWritingIsSetAside) {
             return "SKIP: this user may write a read-only file here";
         }
         auto store = Settings::open(dir.path());
-        if (!store->persistent()) return "store is not persistent";
-        if (store->getInt("coins", -1) != -1) return "old value visible";
+        if (store->persistent()) return "store claims the file";
+        if (store->getInt("coins", -1) != 5) return "the stored value is not read";
         if (logCapture().errorCount() != 1) return "errors: " + std::to_string(logCapture().errorCount());
         if (!logCapture().contains("cannot be opened for writing")) return "error does not say why";
-        if (test::corruptCopies(dir.path()).size() != 1) return "no copy set aside";
+        if (!test::corruptCopies(dir.path()).empty()) return "a sound file was set aside";
         store->setInt("coins", 9);
+        if (store->getInt("coins", -1) != 9) return "the mirror lost the new value";
         store.reset();
         store = Settings::open(dir.path());
-        if (store->getInt("coins", -1) != 9) return "new value lost";
-        if (logCapture().errorCount() != 1) return "errors after reopen: " + std::to_string(logCapture().errorCount());
+        if (store->getInt("coins", -1) != 5) return "the file changed: " + std::to_string(store->getInt("coins", -1));
+        if (logCapture().errorCount() != 2) return "errors after reopen: " + std::to_string(logCapture().errorCount());
         return "";
     });
     if (outcome.skipped) GTEST_SKIP() << outcome.message;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace cr;
 using race::AIWaypointSystem;
 using race::GameController;
@@ -147,6 +149,29 @@ TEST(PlayerFinish, AfterARivalShowsTheLostPanelAndPaysNoBonus) {
         EXPECT_FALSE(gc.startGame);
         EXPECT_EQ(r.world().time().timeScale, 0);
         EXPECT_FALSE(r.at("T3").activeSelf());
+    }
+}
+
+// A total near the top of the int range stays there: the bonus and a coin never wrap it negative.
+TEST(CoinTotals, AWinAndACoinHoldAtTheIntRange) {
+    struct Case { int stored; bool win; int expected; };
+    const Case cases[] = {
+        {INT32_MAX - 10, true, INT32_MAX}, {INT32_MAX, false, INT32_MAX}, {INT32_MAX - 1, false, INT32_MAX},
+        {-5, false, -4}, {INT32_MIN, true, INT32_MIN + 1000},
+    };
+    for (const Case& c : cases) {
+        RaceWorld r;
+        r.settings().setInt("allCoins", c.stored);
+        r.frames(1);
+        auto& gc = *r.at("Controller").getComponent<GameController>();
+        auto& pc = *r.at("Spawner/Wolf").getComponent<PlayerAnimatorC>();
+        if (c.win) {
+            gc.ok_inst();
+            for (int i = 0; i < 4; ++i) pc.onTriggerEntry(*r.at("T" + std::to_string(i)).getComponent<Collider>());
+        } else {
+            pc.onTriggerEntry(*r.at("Coin").getComponent<Collider>());
+        }
+        EXPECT_EQ(r.settings().getInt("allCoins", 0), c.expected) << c.stored;
     }
 }
 

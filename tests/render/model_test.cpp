@@ -1,4 +1,3 @@
-#include "engine/render/json_locator.h"
 #include "engine/render/model.h"
 #include "engine/render/part_pose.h"
 
@@ -155,21 +154,6 @@ TEST(ModelTest, PartMeshesForEveryShape) {
     EXPECT_EQ(box.max, glm::vec3(0.5f, 1.0f, 1.5f));
     Bounds capsule = computeBounds(buildPartMesh(m.parts[3].shape, m.parts[3].params));
     EXPECT_NEAR(capsule.max.y, 1.0f, 1e-5f);  // default capsule is 2 tall
-}
-
-TEST(JsonLocatorTest, FindsValuesByPointer) {
-    const std::string text = "{\n  \"a\": [1, {\"b/c\": \"x\"}],\n  \"d\": true\n}";
-    JsonLocator loc(text);
-    auto at = [&](const std::string& p) {
-        TextPosition t = loc.locate(p);
-        return std::to_string(t.line) + ":" + std::to_string(t.column);
-    };
-    EXPECT_EQ(at(""), "1:1");
-    EXPECT_EQ(at("/a"), "2:8");
-    EXPECT_EQ(at("/a/0"), "2:9");
-    EXPECT_EQ(at("/a/1/b~1c"), "2:20");
-    EXPECT_EQ(at("/d"), "3:8");
-    EXPECT_EQ(at("/a/1/missing"), "2:12");  // nearest enclosing value
 }
 
 }  // namespace

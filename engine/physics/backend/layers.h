@@ -1,6 +1,6 @@
 #pragma once
-// The 32 physics layers: their names and which pairs of layers collide. Loaded from
-// assets/physics.json (format in docs/physics-files.md); every pair collides unless listed.
+// The 32 physics layers: their names and which pairs of layers collide; every pair collides unless
+// set apart. The component layer reads it from assets/physics.json (engine/physics/physics_layers.h).
 #include "engine/physics/backend/layer_mask.h"
 
 #include <array>
@@ -20,14 +20,6 @@ public:
     /// The table of assets/physics.json as shipped: 0 "Default", 1 "TransparentFX",
     /// 2 "Ignore Raycast", 4 "Water", 5 "UI", 8 "Player", 9 "Enemy", 10 "Ground".
     static LayerTable defaults();
-
-    /// Parses the JSON text of a layer file. On failure returns nothing and puts
-    /// "<sourceName>:<line>:<column>: <message>" (syntax) or "<sourceName>: <where>: <message>"
-    /// into `error`.
-    static std::optional<LayerTable> parse(std::string_view text, std::string_view sourceName,
-                                           std::string* error);
-    /// Reads and parses a layer file.
-    static std::optional<LayerTable> load(const std::string& path, std::string* error);
 
     /// Name of a layer ("" when unnamed or out of range).
     const std::string& name(int layer) const;
