@@ -144,7 +144,13 @@ template <> struct FieldCodec<UiEvent> {
 };
 template <class E> struct FieldCodec<std::vector<E>> {
     static constexpr FieldKind kind = std::is_same_v<E, UiEvent> ? FieldKind::EventList : FieldKind::Array;
-    static std::string detail() { return std::string(fieldKindName(FieldCodec<E>::kind)) + (FieldCodec<E>::detail().empty() ? "" : " " + FieldCodec<E>::detail()); }
+    static std::string detail() {
+        // Appended piece by piece: GCC's -Wrestrict misreads `" " + std::string` inlined at -O2.
+        std::string out = fieldKindName(FieldCodec<E>::kind);
+        const std::string element = FieldCodec<E>::detail();
+        if (!element.empty()) out.append(" ").append(element);
+        return out;
+    }
     static void load(std::vector<E>& v, const JsonNode& n, LoadContext& ctx) {
         n.expectArray();
         std::vector<E> out(n->size());

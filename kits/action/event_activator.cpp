@@ -112,8 +112,10 @@ void EventActivator::onTriggerEntry(Collider& other) {
     if (startCondition == StartCondition::TriggerEntry && startsFrom(other.object())) activate();
 }
 
-void EventActivator::onContactEntry(const Contact& contact) {
-    if (startCondition == StartCondition::Collision && startsFrom(contact.other.object())) activate();
+void EventActivator::onContactEntry(const Contact& contact) { touchedBy(contact.other.object()); }
+
+void EventActivator::touchedBy(const SceneObject& other) {
+    if (startCondition == StartCondition::Collision && startsFrom(other)) activate();
 }
 
 void EventActivator::onDestroy() {

@@ -67,6 +67,9 @@ public:
     /// A step set freezeAll or freezeCam: the event clears it when it ends.
     void noteFreezeAll() { setFreezeAll_ = true; }
     void noteFreezeCam() { setFreezeCam_ = true; }
+    /// `other` began touching this object (a solid contact, or the player's controller walking
+    /// into it): starts a Collision event when `other` carries the player tag.
+    void touchedBy(const cr::SceneObject& other);
     /// Called by a step that is done (EventStep::nextEvent).
     void advanceFrom(EventStep& step);
     /// The steps of the running (or last) event, in order.

@@ -3,6 +3,9 @@
 #include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "kits/action/event_activator.h"
 #include "events/state/global_condition_state.h"
 #include "kits/touch/touch_input.h"
 
@@ -43,7 +46,8 @@ void ThirdPersonPlayer::onFrame() {
     const Vec3 ground = push > 1e-4f ? want / push * speed : Vec3(0);
 
     verticalSpeed -= gravity * dt;
-    cc.move((ground + Vec3(0, verticalSpeed, 0)) * dt);
+    const std::uint32_t hit = cc.move((ground + Vec3(0, verticalSpeed, 0)) * dt);
+    bump(cc, (hit & CollidedSides) != 0);
     // On the ground a small downward speed keeps the capsule pressed to slopes and steps.
     if (cc.isGrounded() && verticalSpeed < 0) verticalSpeed = -1;
 
@@ -51,6 +55,25 @@ void ThirdPersonPlayer::onFrame() {
         const Quat face = lookRotation(want);
         transform().setRotation(rotateTowards(transform().rotation(), face, turnSpeed * dt));
     }
+}
+
+void ThirdPersonPlayer::bump(const CharacterController& cc, bool sides) {
+    std::vector<Ref<SceneObject>> now;
+    if (sides) {
+        const Vec3 centre = transform().position() + cc.center();
+        const float reach = cc.radius() * std::max(transform().lossyScale().x, transform().lossyScale().z) +
+                            cc.skinWidth() * 2 + 0.05f;
+        for (Collider* c : Physics::overlapSphere(world(), centre, reach)) {
+            if (!c->alive() || &c->object() == &object()) continue;
+            now.emplace_back(&c->object());
+        }
+    }
+    for (const Ref<SceneObject>& o : now) {
+        SceneObject* p = o.get();
+        if (!p || std::find(touching_.begin(), touching_.end(), o) != touching_.end()) continue;
+        if (EventActivator* a = p->getComponent<EventActivator>()) a->touchedBy(object());
+    }
+    touching_ = std::move(now);
 }
 
 void ThirdPersonPlayer::describe(TypeRegistry& registry) {

@@ -3,12 +3,19 @@
 // WASD, arrows or a gamepad) walks it relative to the camera, a full push runs, "Jump" hops. It
 // moves through its CharacterController, so walls stop it and it follows the ground, and it holds
 // still while freezeAll or freezePlayer is set. A LocomotionAnimator beside it picks the clips.
+// Walking into an object whose event starts on a collision starts it (a controller is moved by
+// hand, so the physics step reports no contact for it).
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/math/math.h"
 
+#include <vector>
+
 namespace cr {
+class CharacterController;
+class SceneObject;
 class TypeRegistry;
-}
+}  // namespace cr
 
 namespace action {
 
@@ -37,6 +44,11 @@ public:
     void onFrame() override;
 
     static void describe(cr::TypeRegistry& registry);
+
+private:
+    /// Tells the event activators of what the capsule now touches at its sides, once per touch.
+    void bump(const cr::CharacterController& cc, bool sides);
+    std::vector<cr::Ref<cr::SceneObject>> touching_;
 };
 
 }  // namespace action

@@ -102,6 +102,10 @@ protected:
         box->panel = &panel;
         box->dialogueText = &line.addComponent<ui::Text>();
         box->nameText = &name.addComponent<ui::Text>();
+        stick = &w.object("Stick");
+        SceneObject& hiddenAlready = w.object("Hidden");
+        hiddenAlready.setActive(false);
+        box->hideWhileShown = {stick, &hiddenAlready};
         SceneObject& e = w.object("Event");
         activator = &e.addComponent<action::EventActivator>();
         for (const char* m : {"one", "two"}) {
@@ -120,6 +124,7 @@ protected:
     action::DialogueBox* box = nullptr;
     action::EventActivator* activator = nullptr;
     eventtest::JournalStep* after = nullptr;
+    SceneObject* stick = nullptr;
 };
 
 TEST_F(DialogueFixture, APressCompletesTheLineAndTheNextPressGoesOn) {
@@ -128,6 +133,7 @@ TEST_F(DialogueFixture, APressCompletesTheLineAndTheNextPressGoesOn) {
     activator->activate();  // as the key does, after this frame's typewriter ran
     EXPECT_TRUE(box->panel->activeSelf());
     EXPECT_EQ(box->nameText->text, "Hazel");
+    EXPECT_FALSE(stick->activeSelf()) << "the touch controls under the box hide while it shows";
     AnimateText* anim = box->dialogueText->object().getComponent<AnimateText>();
     ASSERT_NE(anim, nullptr) << "the step adds the typewriter to the line's object";
     w.frames(4, kFrame);
@@ -147,6 +153,8 @@ TEST_F(DialogueFixture, APressCompletesTheLineAndTheNextPressGoesOn) {
     EXPECT_EQ(after->activations, 1);
     EXPECT_FALSE(box->panel->activeSelf());
     EXPECT_FALSE(box->dialogueText->object().activeSelf());
+    EXPECT_TRUE(stick->activeSelf());
+    EXPECT_FALSE(w.world().findByPath("Hidden")->activeSelf()) << "only what the box hid comes back";
 }
 
 TEST_F(DialogueFixture, ThePressThatStartsTheDialogueDoesNotSkipItsFirstLine) {

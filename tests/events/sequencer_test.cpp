@@ -1,6 +1,7 @@
 // The event sequencer: steps one after another, what the activator sets and clears, facing each
 // other, once versus repeatable, the start conditions, and steps that fail.
 #include "engine/assets/scene_loader.h"
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -12,6 +13,7 @@
 #include "kits/action/move_step.h"
 #include "kits/action/object_step.h"
 #include "kits/action/state_steps.h"
+#include "kits/action/third_person_player.h"
 #include "kits/action/wait_step.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,25 @@ TEST(Sequencer, StartConditions) {
         w.frames(60, 0.02);
         EXPECT_EQ(s.activations, std::string(tag) == "Player" ? 1 : 0) << "a solid touch by " << tag;
     }
+}
+
+TEST(Sequencer, APlayerWalkingIntoACollisionEventStartsIt) {
+    EventWorld w;
+    SceneObject& e = w.object("Bell", {0, 1, 0});
+    e.addComponent<BoxCollider>().setSize({2, 2, 2});
+    auto& a = e.addComponent<EventActivator>();
+    a.startCondition = StartCondition::Collision;
+    a.faceEachOther = false;
+    JournalStep& s = step(e, "bump", false);
+    w.object("Ground", {0, -0.5f, 0}).addComponent<BoxCollider>().setSize({20, 1, 20});
+    SceneObject& walker = w.object("Walker", {0, 1.05f, -3});
+    walker.setTag("Player");
+    walker.addComponent<CharacterController>();
+    walker.addComponent<action::ThirdPersonPlayer>();
+    w.world().input().setAxisOverride("Vertical", 1);
+    w.frames(30);
+    EXPECT_EQ(s.activations, 1) << "once, though it keeps pushing";
+    EXPECT_EQ(eventtest::takeErrors(), 0);
 }
 
 TEST(Sequencer, ObjectStepsSwitchDestroyAndSpawn) {
