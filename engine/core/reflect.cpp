@@ -114,6 +114,22 @@ std::string typeNameOf(const std::type_info& t) {
 
 }  // namespace detail
 
+void FieldRefs<UiEvent>::remap(UiEvent& e, const RefRemap& remap) {
+    FieldRefs<Ref<SceneObject>>::remap(e.target, remap);
+    FieldRefs<Value>::remap(e.arg, remap);
+}
+
+namespace detail {
+
+void remapRecord(std::type_index type, void* self, const RefRemap& remap) {
+    const TypeInfo* t = TypeRegistry::instance().find(type);
+    if (!t || t->isComponent) return;
+    for (const FieldInfo* f : t->allFields())
+        if (f->remap) f->remap(self, remap);
+}
+
+}  // namespace detail
+
 void invokeEvents(World& world, const EventList& events, const Value& callerArg) {
     for (const UiEvent& e : events) {
         SceneObject* target = e.target.get();
