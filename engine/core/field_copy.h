@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -51,6 +52,12 @@ template <class E, std::size_t N>
 struct FieldRefs<std::array<E, N>> {
     static void remap(std::array<E, N>& v, const RefRemap& remap) {
         for (E& e : v) FieldRefs<E>::remap(e, remap);
+    }
+};
+template <class T>
+struct FieldRefs<std::optional<T>> {
+    static void remap(std::optional<T>& v, const RefRemap& remap) {
+        if (v) FieldRefs<T>::remap(*v, remap);
     }
 };
 template <>

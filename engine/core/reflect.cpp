@@ -25,6 +25,7 @@ const char* fieldKindName(FieldKind k) {
         case FieldKind::Array: return "array";
         case FieldKind::Record: return "record";
         case FieldKind::EventList: return "events";
+        case FieldKind::LayerMask: return "layers";
     }
     return "?";
 }

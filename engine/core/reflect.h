@@ -33,7 +33,7 @@ class JsonNode;
 
 enum class FieldKind {
     Bool, Int, Float, String, Vec3, Rotation, Colour, Enum,
-    ObjectRef, ComponentRef, TemplateRef, AssetRef, Array, Record, EventList
+    ObjectRef, ComponentRef, TemplateRef, AssetRef, Array, Record, EventList, LayerMask
 };
 const char* fieldKindName(FieldKind k);
 
@@ -58,6 +58,10 @@ struct FieldInfo {
     std::function<void(void* self, const void* src)> copy;
     /// Points the references the value holds through `remap` (a copied object's into the copy).
     std::function<void(void* self, const RefRemap& remap)> remap;
+    /// The C++ type of the value, and where it is in an object of the type (member fields only;
+    /// none for fields behind accessors). A shared list named by another field is found this way.
+    std::type_index valueType = typeid(void);
+    std::function<void*(void* self)> address;
 };
 
 struct OperationInfo {
@@ -198,6 +202,8 @@ public:
         f.save = [member](const void* self) { return FieldCodec<F>::save(cast(const_cast<void*>(self))->*member); };
         f.copy = [member](void* self, const void* src) { cast(self)->*member = cast(const_cast<void*>(src))->*member; };
         f.remap = [member](void* self, const RefRemap& remap) { FieldRefs<F>::remap(cast(self)->*member, remap); };
+        f.valueType = typeid(F);
+        f.address = [member](void* self) -> void* { return &(cast(self)->*member); };
         info_->fields.push_back(std::move(f));
         return *this;
     }

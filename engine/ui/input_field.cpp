@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
