@@ -45,8 +45,9 @@ InputScript InputScript::parse(const JsonDoc& doc) {
             ++kinds;
         }
         if (n.has("quit")) { e.kind = Entry::Kind::Quit; ++kinds; }
-        if (kinds != 1) n.fail("an entry has exactly one of click, axis, key, button, tilt, quit");
-        static const std::set<std::string> known{"frame", "t", "click", "axis", "key", "button", "down", "tilt", "quit"};
+        if (n.has("text")) { e.kind = Entry::Kind::Text; e.name = n.child("text").asString(); ++kinds; }
+        if (kinds != 1) n.fail("an entry has exactly one of click, axis, key, button, tilt, text, quit");
+        static const std::set<std::string> known{"frame", "t", "click", "axis", "key", "button", "down", "tilt", "text", "quit"};
         for (auto it = n->begin(); it != n->end(); ++it)
             if (!known.count(it.key()))
                 JsonNode(doc, it.value(), n.pointer() + "/" + pointerEscape(it.key())).failKey("unknown key \"" + it.key() + "\"");
@@ -97,6 +98,7 @@ void InputScript::apply(World& world, Entry& e) {
         case Entry::Kind::Key: in.setKey(e.name, e.down); break;
         case Entry::Kind::Button: in.setButton(e.name, e.down); break;
         case Entry::Kind::Tilt: in.setTilt(e.tilt); break;
+        case Entry::Kind::Text: in.addTypedText(e.name); break;
         case Entry::Kind::Quit: world.quit(); break;
     }
 }

@@ -17,8 +17,8 @@ public:
     struct Entry {
         std::optional<long> frame;
         std::optional<double> t;
-        enum class Kind { Click, Axis, Key, Button, Tilt, Quit } kind = Kind::Quit;
-        std::string name;  // click path, key or button name
+        enum class Kind { Click, Axis, Key, Button, Tilt, Text, Quit } kind = Kind::Quit;
+        std::string name;  // click path, key or button name, typed text
         bool down = false;
         std::vector<std::pair<std::string, float>> axes;
         Vec3 tilt{0};

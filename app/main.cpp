@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the user's data folder)");
     app.add_option("--input", o.inputFile, "Input timeline (JSON) to play");
     app.add_flag("--autopilot", o.autopilot, "Play the race as a person would (tests, attract mode)");
+    app.add_flag("--draw-editor", o.drawEditor,
+                 "Debug view on from the first frame: behaviours' editor drawing shown and kept for the report");
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "FRAME:PNG - write that frame as a PNG (repeatable)");
     app.add_option("--report", o.reportFile, "Write a JSON summary at exit");

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/debug_draw.h"
 
 namespace cr {
 
@@ -38,6 +39,31 @@ nlohmann::json readProbe(World& world, const Probe& p) {
     return readField(*c, p.field);
 }
 
+namespace {
+
+nlohmann::json vec(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+// The shapes of the last editor pass: each with its kind, place, colour and who drew it (the first
+// thousand; "count" has them all).
+nlohmann::json editorDrawReport(const DebugDraw& dd) {
+    nlohmann::json shapes = nlohmann::json::array();
+    for (const EditorShape& s : dd.editorShapes()) {
+        if (shapes.size() >= 1000) break;
+        nlohmann::json j;
+        switch (s.kind) {
+            case EditorShape::Kind::Line: j = {{"kind", "line"}, {"from", vec(s.from)}, {"to", vec(s.to)}}; break;
+            case EditorShape::Kind::WireSphere: j = {{"kind", "wireSphere"}, {"centre", vec(s.from)}, {"radius", s.radius}}; break;
+            case EditorShape::Kind::SolidSphere: j = {{"kind", "solidSphere"}, {"centre", vec(s.from)}, {"radius", s.radius}}; break;
+        }
+        j["colour"] = {s.colour.r, s.colour.g, s.colour.b, s.colour.a};
+        j["by"] = s.source;
+        shapes.push_back(std::move(j));
+    }
+    return {{"passes", dd.editorPasses()}, {"count", dd.editorShapes().size()}, {"shapes", shapes}};
+}
+
+}  // namespace
+
 nlohmann::json buildReport(World& world, double realSeconds, const std::vector<Probe>& probes) {
     nlohmann::json r;
     const Scene& s = world.currentScene();
@@ -57,6 +83,7 @@ nlohmann::json buildReport(World& world, double realSeconds, const std::vector<P
     nlohmann::json pr = nlohmann::json::object();
     for (const Probe& p : probes) pr[p.text] = readProbe(world, p);
     r["probes"] = pr;
+    if (DebugDraw* dd = debugDraw(world); dd && dd->editorPasses() > 0) r["editorDraw"] = editorDrawReport(*dd);
     return r;
 }
 

@@ -16,6 +16,7 @@ struct RunOptions {
     std::string dataDir;
     std::string inputFile;
     bool autopilot = false;
+    bool drawEditor = false;         // the debug view on from the start, with the editor drawing
     struct Shot { long frame; std::string path; };
     std::vector<Shot> screenshots;
     std::string reportFile;

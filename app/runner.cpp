@@ -226,6 +226,7 @@ int runGame(const RunOptions& o) {
     if (events) world.addSystem(events.get());
     if (script) world.addSystem(&*script);
     world.addSystem(&debugLines);
+    if (o.drawEditor) debugLines.setEnabled(true);
     world.addSystem(&physics);
     world.addSystem(&navigation);
     world.addSystem(&animation);

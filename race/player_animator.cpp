@@ -7,7 +7,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/ui/image.h"
 #include "kits/touch/touch_input.h"
-#include "race/checked.h"
+#include "engine/core/scene_error.h"
 #include "race/game_controller.h"
 
 namespace race {
@@ -105,8 +105,8 @@ void PlayerAnimatorC::onTriggerEntry(Collider& otherCollider) {
     if (other.compareTag("Trigs")) {
         checkPointNum += 1;
         if (checkPointNum < 4) {
-            at(Trigs, checkPointNum, "Trigs")->setActive(true);
-            at(Trigs, checkPointNum - 1, "Trigs")->setActive(false);
+            cr::checkedAt(Trigs, checkPointNum, "Trigs")->setActive(true);
+            cr::checkedAt(Trigs, checkPointNum - 1, "Trigs")->setActive(false);
         } else {
             if (!gc.Lost) {
                 Won = true;
@@ -116,7 +116,7 @@ void PlayerAnimatorC::onTriggerEntry(Collider& otherCollider) {
                 gc.GameLost();
             }
             gc.startGame = false;
-            at(Trigs, checkPointNum - 1, "Trigs")->setActive(false);
+            cr::checkedAt(Trigs, checkPointNum - 1, "Trigs")->setActive(false);
             world().time().timeScale = 0;
         }
     }

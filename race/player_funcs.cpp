@@ -1,7 +1,7 @@
 #include "race/player_funcs.h"
 
 #include "engine/nav/nav_agent.h"
-#include "race/checked.h"
+#include "engine/core/scene_error.h"
 #include "race/game_controller.h"
 #include "race/player_animator.h"
 #include "race/roster.h"
@@ -14,8 +14,8 @@ void PlayerFuncs::onStart() {
     GameController& gc = *GameController::ins;
     // The controller has logged an index outside the roster already.
     ind = chosenAnimal(world().settings(), gc.Animals.size(), false);
-    Player = at(gc.Animals, ind, "Animals");
-    Wolf = at(gc.Animals, 0, "Animals");
+    Player = cr::checkedAt(gc.Animals, ind, "Animals");
+    Wolf = cr::checkedAt(gc.Animals, 0, "Animals");
     if (ind != 0) {
         tempPost = Wolf->transform().position();
         Wolf->transform().setPosition(Player->transform().position());

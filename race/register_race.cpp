@@ -1,6 +1,7 @@
 #include "race/register_race.h"
 
 #include "engine/assets/field_codecs.h"
+#include "engine/core/statics.h"
 #include "race/ai_waypoint_system.h"
 #include "race/boost_indicator.h"
 #include "race/boost_trail.h"
@@ -176,6 +177,9 @@ static void registerCourseBehaviours() {
 }
 
 void registerRaceTypes() {
+    // The race's instance handles go back to none between tests (a scene's unload does it in play).
+    cr::Statics::add("GameController.ins", [] { GameController::ins = {}; });
+    cr::Statics::add("PlayerAnimatorC.ins", [] { PlayerAnimatorC::ins = {}; });
     registerController();
     registerPlayer();
     registerSpawnerAndRival();

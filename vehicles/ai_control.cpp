@@ -6,7 +6,7 @@
 #include "engine/platform/settings_store.h"
 #include "kits/vehicle/vehicle_control.h"
 #include "vehicles/ai_vehicle.h"
-#include "engine/core/checked_index.h"
+#include "engine/core/scene_error.h"
 #include "vehicles/vehicle_camera.h"
 
 namespace vehicles {

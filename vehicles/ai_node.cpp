@@ -21,7 +21,7 @@ void AINode::describe(cr::TypeRegistry& registry) {
 
 cr::Colour AINode::drawColour() const { return nodeSetting.brakeing ? cr::Colour{1, 0, 0, 1} : GizmosColor; }
 
-void AINode::onEditorDraw() {
+void AINode::onEditorDraw(cr::EditorDraw&) {
     if (cr::SceneObject* next = nextNode.get()) {
         const cr::Vec3 to = next->transform().position() - transform().position();
         if (glm::length(to) > 0) transform().setRotation(cr::lookRotation(to, cr::kUp));

@@ -31,7 +31,7 @@ public:
 
     /// Turns the node toward its next node (world up as the up hint) and draws it as a sphere of
     /// radius 1: red at a braking node, else in its colour.
-    void onEditorDraw() override;
+    void onEditorDraw(cr::EditorDraw&) override;
     /// The colour the node is drawn in.
     cr::Colour drawColour() const;
 

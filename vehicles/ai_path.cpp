@@ -25,7 +25,7 @@ cr::SceneObject* childNamed(cr::Transform& parent, const std::string& name) {
 
 }  // namespace
 
-void AIPath::onEditorDraw() {
+void AIPath::onEditorDraw(cr::EditorDraw&) {
     cr::Transform& self = transform();
     int counter = 1;
     // A copy: adding a node component does not change the children, but stay safe against it.

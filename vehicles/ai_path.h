@@ -20,7 +20,7 @@ public:
     cr::Colour pathColor{1, 0.5f, 0, 1};
 
     /// One authoring pass over the children (also run by the debug view every frame it is on).
-    void onEditorDraw() override;
+    void onEditorDraw(cr::EditorDraw&) override;
 
     static void describe(cr::TypeRegistry& registry);
 };

@@ -13,7 +13,17 @@ void registerCoreTypes() {
         .property("localRotation", &Transform::localRotation, &Transform::setLocalRotation)
         .property("localScale", &Transform::localScale, &Transform::setLocalScale)
         .property("position", &Transform::position, &Transform::setPosition);
-    r.component<FaultInjector>("FaultInjector").field("failAtFrame", &FaultInjector::failAtFrame);
+    r.component<FaultInjector>("FaultInjector")
+        .field("failAtFrame", &FaultInjector::failAtFrame)
+        .field("sceneErrorAtFrame", &FaultInjector::sceneErrorAtFrame)
+        .privateField("frames", &FaultInjector::frames);
+    r.component<EditorDrawSample>("EditorDrawSample")
+        .field("length", &EditorDrawSample::length)
+        .field("radius", &EditorDrawSample::radius)
+        .field("lineColour", &EditorDrawSample::lineColour)
+        .field("wireColour", &EditorDrawSample::wireColour)
+        .field("solidColour", &EditorDrawSample::solidColour)
+        .privateField("draws", &EditorDrawSample::draws);
 }
 
 }  // namespace cr

@@ -1,5 +1,7 @@
 #include "engine/assets/field_codecs.h"
 
+#include "engine/assets/shared_list.h"
+
 #include "engine/assets/scene_loader.h"
 #include "engine/core/world.h"
 
@@ -201,5 +203,45 @@ std::string writeField(Component& c, std::string_view field, const nlohmann::jso
     }
     return {};
 }
+
+
+namespace detail {
+
+void* sharedListTarget(const JsonNode& n, LoadContext& ctx, std::type_index type, const std::string& typeName) {
+    for (auto it = n->begin(); it != n->end(); ++it)
+        if (it.key() != "sameAs" && it.key() != "component" && it.key() != "field")
+            JsonNode(n.doc(), it.value(), n.pointer() + "/" + pointerEscape(it.key()))
+                .failKey("unknown key \"" + it.key() + "\" (a shared list names sameAs, component, field)");
+    JsonNode idNode = n.child("sameAs");
+    SceneObject* o = loadObjectRef(idNode, ctx);
+    if (!o) idNode.fail("\"sameAs\" names the object whose field holds the list");
+    JsonNode compNode = n.child("component");
+    const std::string comp = compNode.asString();
+    Component* c = o->getComponent(comp);
+    if (!c) compNode.fail("object \"" + idNode.asString() + "\" has no " + comp);
+    JsonNode fieldNode = n.child("field");
+    const std::string path = fieldNode.asString();
+    const TypeInfo* t = c->typeInfo();
+    void* at = static_cast<Component*>(c);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = path.find('.', from);
+        const std::string part = path.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+        const FieldInfo* f = t ? t->field(part) : nullptr;
+        if (!f) fieldNode.fail((t ? t->name : comp) + " has no field \"" + part + "\"");
+        if (!f->address) fieldNode.fail("field \"" + part + "\" of " + t->name + " cannot be shared");
+        if (dot == std::string::npos) {
+            if (f->valueType != type) fieldNode.fail("field \"" + path + "\" of " + comp + " is not a " + typeName);
+            return f->address(at);
+        }
+        const TypeInfo* inner = TypeRegistry::instance().find(f->valueType);
+        if (f->kind != FieldKind::Record || !inner) fieldNode.fail("field \"" + part + "\" of " + t->name + " is not a record");
+        at = f->address(at);
+        t = inner;
+        from = dot + 1;
+    }
+}
+
+}  // namespace detail
 
 }  // namespace cr

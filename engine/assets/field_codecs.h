@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,7 @@ template <class T> struct IsFieldWrapper<std::vector<T>> : std::true_type {};
 template <class T, std::size_t N> struct IsFieldWrapper<std::array<T, N>> : std::true_type {};
 template <class T> struct IsFieldWrapper<Ref<T>> : std::true_type {};
 template <class T> struct IsFieldWrapper<AssetRef<T>> : std::true_type {};
+template <class T> struct IsFieldWrapper<std::optional<T>> : std::true_type {};
 
 struct TemplateDoc;
 /// A field that names a template file; instantiate it with instantiateTemplate.
@@ -176,6 +178,24 @@ template <class E, std::size_t N> struct FieldCodec<std::array<E, N>> {
         for (const auto& e : v) a.push_back(FieldCodec<E>::save(e));
         return a;
     }
+};
+/// A nullable value (a record that starts as none): `null` in a file, or the value's own form.
+template <class T> struct FieldCodec<std::optional<T>> {
+    static constexpr FieldKind kind = FieldCodec<T>::kind;
+    static std::string detail() {
+        const std::string inner = FieldCodec<T>::detail();
+        return "nullable" + (inner.empty() ? std::string() : " " + inner);
+    }
+    static void load(std::optional<T>& v, const JsonNode& n, LoadContext& ctx) {
+        if (n->is_null()) {
+            v.reset();
+            return;
+        }
+        T value = v.value_or(T{});
+        FieldCodec<T>::load(value, n, ctx);
+        v = std::move(value);
+    }
+    static nlohmann::json save(const std::optional<T>& v) { return v ? FieldCodec<T>::save(*v) : nlohmann::json(); }
 };
 /// Enumerations, by registered name or by number.
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {

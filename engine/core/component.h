@@ -16,6 +16,7 @@ struct Contact;
 struct TypeInfo;
 struct RoutineCtl;
 class Routine;
+class EditorDraw;
 
 /// Something attached to one scene object.
 class Component : public Object {
@@ -74,8 +75,9 @@ public:
     virtual void onGuiPass() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    /// For authoring tools only (path gizmos); never called by the game loop.
-    virtual void onEditorDraw() {}
+    /// For the people who build scenes (paths, ranges, spawn points): called while the debug view
+    /// is on (F2) and in a --draw-editor run, never otherwise. See engine/core/editor_draw.h.
+    virtual void onEditorDraw(EditorDraw& draw) {}
 
     /// Starts a routine; it runs at once up to its first wait. Ignored (and logged) when the object
     /// is inactive, since a routine on an inactive object would never be resumed.

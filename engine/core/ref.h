@@ -2,6 +2,8 @@
 // Weak generation handles. Every scene object and component owns a slot in one handle table; a
 // slot's generation changes when its owner is destroyed, so every handle to it compares equal to
 // none from then on. Objects of an unloaded scene are destroyed, so their handles go none too.
+#include "engine/core/scene_error.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -12,12 +14,6 @@ namespace cr {
 
 class Object;
 
-/// Thrown when code dereferences a handle that is none. The frame catches it around every callback,
-/// logs it with the behaviour type, the callback and the object name, and ends that one callback.
-class MissingReference : public std::runtime_error {
-public:
-    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
-};
 
 /// The process-wide slot table (main thread only).
 class HandleTable {

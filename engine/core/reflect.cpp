@@ -25,6 +25,7 @@ const char* fieldKindName(FieldKind k) {
         case FieldKind::Array: return "array";
         case FieldKind::Record: return "record";
         case FieldKind::EventList: return "events";
+        case FieldKind::LayerMask: return "layers";
     }
     return "?";
 }
@@ -110,6 +111,22 @@ std::string typeNameOf(const std::type_info& t) {
     std::string n = missingReferenceText(t);
     const std::string prefix = "reference to a ", suffix = " that is none";
     return n.substr(prefix.size(), n.size() - prefix.size() - suffix.size());
+}
+
+}  // namespace detail
+
+void FieldRefs<UiEvent>::remap(UiEvent& e, const RefRemap& remap) {
+    FieldRefs<Ref<SceneObject>>::remap(e.target, remap);
+    FieldRefs<Value>::remap(e.arg, remap);
+}
+
+namespace detail {
+
+void remapRecord(std::type_index type, void* self, const RefRemap& remap) {
+    const TypeInfo* t = TypeRegistry::instance().find(type);
+    if (!t || t->isComponent) return;
+    for (const FieldInfo* f : t->allFields())
+        if (f->remap) f->remap(self, remap);
 }
 
 }  // namespace detail

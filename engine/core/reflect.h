@@ -8,6 +8,7 @@
 // the app and the tests call it; registering the same type twice is harmless. The codecs that read
 // and write field values in files are the assets layer's (engine/assets/field_codecs.h).
 #include "engine/core/component.h"
+#include "engine/core/field_copy.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/value.h"
@@ -32,7 +33,7 @@ class JsonNode;
 
 enum class FieldKind {
     Bool, Int, Float, String, Vec3, Rotation, Colour, Enum,
-    ObjectRef, ComponentRef, TemplateRef, AssetRef, Array, Record, EventList
+    ObjectRef, ComponentRef, TemplateRef, AssetRef, Array, Record, EventList, LayerMask
 };
 const char* fieldKindName(FieldKind k);
 
@@ -53,6 +54,14 @@ struct FieldInfo {
     bool isPrivate = false;
     std::function<void(void* self, const JsonNode& value, LoadContext& ctx)> load;
     std::function<nlohmann::json(const void* self)> save;
+    /// Copies the value from `src` to `self` (objects of the same type), references as they are.
+    std::function<void(void* self, const void* src)> copy;
+    /// Points the references the value holds through `remap` (a copied object's into the copy).
+    std::function<void(void* self, const RefRemap& remap)> remap;
+    /// The C++ type of the value, and where it is in an object of the type (member fields only;
+    /// none for fields behind accessors). A shared list named by another field is found this way.
+    std::type_index valueType = typeid(void);
+    std::function<void*(void* self)> address;
 };
 
 struct OperationInfo {
@@ -191,6 +200,10 @@ public:
         f.isPrivate = isPrivate;
         f.load = [member](void* self, const JsonNode& n, LoadContext& ctx) { FieldCodec<F>::load(cast(self)->*member, n, ctx); };
         f.save = [member](const void* self) { return FieldCodec<F>::save(cast(const_cast<void*>(self))->*member); };
+        f.copy = [member](void* self, const void* src) { cast(self)->*member = cast(const_cast<void*>(src))->*member; };
+        f.remap = [member](void* self, const RefRemap& remap) { FieldRefs<F>::remap(cast(self)->*member, remap); };
+        f.valueType = typeid(F);
+        f.address = [member](void* self) -> void* { return &(cast(self)->*member); };
         info_->fields.push_back(std::move(f));
         return *this;
     }
@@ -240,6 +253,14 @@ private:
             (cast(self)->*setter)(v);
         };
         f.save = [getter](const void* self) { return FieldCodec<F>::save((cast(const_cast<void*>(self))->*getter)()); };
+        f.copy = [getter, setter](void* self, const void* src) { (cast(self)->*setter)((cast(const_cast<void*>(src))->*getter)()); };
+        // Setters may do more than store (engine components), so only a reference goes back in.
+        if constexpr (IsRefField<F>::value)
+            f.remap = [getter, setter](void* self, const RefRemap& remap) {
+                F v = (cast(self)->*getter)();
+                FieldRefs<F>::remap(v, remap);
+                (cast(self)->*setter)(v);
+            };
         info_->fields.push_back(std::move(f));
         return *this;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include "engine/core/contact.h"
+#include "engine/core/editor_draw.h"
 #include "engine/core/reflect.h"
 
 #include <spdlog/spdlog.h>
@@ -375,8 +376,8 @@ void World::resume(RoutineCtl* ctl) {
         killRoutine(ctl);
         try {
             std::rethrow_exception(err);
-        } catch (const MissingReference& e) {
-            logMissing(owner, name, e.what());
+        } catch (const SceneError& e) {
+            logSceneError(owner, name, e);
         }
         return;
     }
@@ -405,8 +406,8 @@ void World::runRoutines() {
 
 // --- the frame -------------------------------------------------------------------------------
 
-void World::logMissing(Component& c, std::string_view callback, std::string_view what) {
-    spdlog::error("MissingReference: {} in {}.{} on '{}'", what, c.typeName(), callback,
+void World::logSceneError(Component& c, std::string_view callback, const SceneError& e) {
+    spdlog::error("{}: {} in {}.{} on '{}'", e.kind(), e.what(), c.typeName(), callback,
                   c.owner_ ? c.owner_->name_ : std::string("?"));
 }
 
@@ -417,10 +418,21 @@ void World::runPass(void (Behaviour::*fn)(), std::string_view name) {
         if (!b || !b->runnable_) continue;
         try {
             (b->*fn)();
-        } catch (const MissingReference& e) {
-            logMissing(*b, name, e.what());
+        } catch (const SceneError& e) {
+            logSceneError(*b, name, e);
         }
     }
+}
+
+void World::drawEditor(EditorDraw& draw) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        draw.setSource(b->typeName() + " on '" + b->object().name() + "'");
+        invoke(*b, "onEditorDraw", [&] { b->onEditorDraw(draw); });
+    }
+    draw.setSource({});
 }
 
 void World::runFrameStep() { runPass(&Behaviour::onFrame, "onFrame"); }

@@ -139,19 +139,24 @@ public:
         return nullptr;
     }
 
+    /// Calls onEditorDraw(draw) on every running behaviour (enabled, on an active object), in
+    /// dispatch order; a scene error ends only that behaviour's drawing. `draw`'s source names the
+    /// behaviour during its call.
+    void drawEditor(EditorDraw& draw);
+
     /// Asks the run loop to stop after this frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    /// Runs a behaviour callback, catching MissingReference and logging it as
-    /// "MissingReference: <what> in <Type>.<callback> on '<object>'". Returns false when it was caught.
+    /// Runs a behaviour callback, catching any SceneError (engine/core/scene_error.h) and logging it
+    /// as "<Kind>: <what> in <Type>.<callback> on '<object>'". Returns false when one was caught.
     template <class F>
     bool invoke(Component& c, std::string_view callback, F&& f) {
         try {
             f();
             return true;
-        } catch (const MissingReference& e) {
-            logMissing(c, callback, e.what());
+        } catch (const SceneError& e) {
+            logSceneError(c, callback, e);
             return false;
         }
     }
@@ -185,7 +190,8 @@ public:
     RoutineCtl* startRoutine(Behaviour& owner, Routine routine, std::string name);
     void killRoutines(Behaviour& owner);
     void killRoutine(RoutineCtl* ctl);
-    void logMissing(Component& c, std::string_view callback, std::string_view what);
+    /// Logs a scene error caught around `callback` of `c` (and counts it in the run's errors).
+    void logSceneError(Component& c, std::string_view callback, const SceneError& e);
 
 private:
     void runStartPass();

@@ -24,6 +24,7 @@ void Input::setTouch(long long id, const Vec2& pos, bool down) {
 }
 
 void Input::beginFrame() {
+    typed_.clear();
     for (auto& t : touches_) t.began = false;
     for (auto& [_, e] : keys_) e.before = e.now;
     for (auto& [_, e] : buttons_) e.before = e.now;

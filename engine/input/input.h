@@ -71,6 +71,16 @@ public:
         return it == padAxes_.end() ? 0.0f : it->second;
     }
 
+    // Typed text: what the keyboard (or a touch keyboard) typed this frame, as UTF-8, after the
+    // platform's layout and composition; input scripts type it too. Editing keys (backspace,
+    // arrows, return) stay keys.
+    void addTypedText(std::string_view utf8) { typed_ += utf8; }
+    const std::string& typedText() const { return typed_; }
+    /// A text field has the focus: the window layer turns the platform's text input on (on a phone
+    /// that shows the touch keyboard) while this is set, and off when it is cleared.
+    void setTextInputWanted(bool on) { textInputWanted_ = on; }
+    bool textInputWanted() const { return textInputWanted_; }
+
     /// Every key held now (for the inspector and tests).
     std::vector<std::string> heldKeys() const;
 
@@ -86,6 +96,8 @@ private:
     Vec2 pointer_{0};
     bool pointerDown_ = false, pointerWasDown_ = false;
     bool pointerLocked_ = false, pointerVisible_ = true;
+    std::string typed_;
+    bool textInputWanted_ = false;
 };
 
 }  // namespace cr

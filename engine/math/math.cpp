@@ -1,5 +1,7 @@
 #include "engine/math/math.h"
 
+#include "engine/math/smoothing.h"
+
 #include <glm/gtx/euler_angles.hpp>
 
 #include <cmath>
@@ -80,6 +82,17 @@ Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance) {
     float len = glm::length(d);
     if (len <= maxDistance || len < 1e-7f) return to;
     return from + d / len * maxDistance;
+}
+
+float moveTowards(float from, float to, float maxDelta) {
+    if (std::abs(to - from) <= maxDelta) return to;
+    return from + (to > from ? maxDelta : -maxDelta);
+}
+
+float moveTowardsAngle(float from, float to, float maxDegrees) {
+    const float d = deltaAngle(from, to);
+    if (std::abs(d) <= maxDegrees) return from + d;
+    return from + (d > 0 ? maxDegrees : -maxDegrees);
 }
 
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {

@@ -29,8 +29,9 @@ inline constexpr Vec3 kUp{0, 1, 0};
 Quat eulerToQuat(const Vec3& degrees);
 /// Euler angles in degrees, each in [0, 360), that give back `q` through eulerToQuat.
 Vec3 quatToEuler(const Quat& q);
-/// Rotation that turns +Z toward `forward` with +Y as close to `up` as possible. Identity for a zero
-/// forward.
+/// Rotation that turns +Z toward `forward` with +Y as close to `up` as possible (left-handed, so +X
+/// ends up on the right of the new forward seen from above). Identity for a zero forward; an `up`
+/// along `forward` is replaced by +Y, or +Z when forward is vertical.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 /// Rotation of `degrees` about `axis` (a positive angle about +Y turns +Z toward +X).
 Quat angleAxis(float degrees, const Vec3& axis);
@@ -43,8 +44,14 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 Quat nlerp(const Quat& from, const Quat& to, float t);
 /// Step from `from` toward `to` by at most `maxDistance` (world units).
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxDistance);
+/// Step from `from` toward `to` by at most `maxDelta` (a negative step moves away).
+float moveTowards(float from, float to, float maxDelta);
+/// Step from the angle `from` toward `to` (degrees) by at most `maxDegrees`, the short way round
+/// (deltaAngle, engine/math/smoothing.h); it lands on `to` exactly once within reach.
+float moveTowardsAngle(float from, float to, float maxDegrees);
 /// Signed angle (degrees) from `from` to `to` about `axis`.
 float signedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
+/// Blends the angles `a` to `b` (degrees) by `t`, the short way round.
 float lerpAngle(float a, float b, float t);
 /// Wraps to (-180, 180].
 float wrapDegrees(float d);

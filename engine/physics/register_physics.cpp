@@ -2,10 +2,12 @@
 
 #include "engine/assets/triangle_mesh.h"
 #include "engine/assets/field_codecs.h"
+#include "engine/assets/layer_mask.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/wheeled_vehicle.h"
@@ -14,6 +16,9 @@ namespace cr {
 
 void registerPhysicsTypes() {
     registerTriangleMeshAssets();
+    // Layer masks in scene files are written by the names of this table.
+    setLayerNames({[](std::string_view name) { return physicsLayers().layerOf(name); },
+                   [](int layer) { return physicsLayers().name(layer); }});
     auto& r = TypeRegistry::instance();
     r.component<Rigidbody>("Rigidbody")
         .property("mass", &Rigidbody::mass, &Rigidbody::setMass)

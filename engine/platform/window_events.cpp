@@ -36,6 +36,7 @@ void WindowEvents::handle(World& world, const SDL_Event& e) {
             if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) pauseWanted_ = true;
             break;
         case SDL_TEXTINPUT:
+            world.input().addTypedText(e.text.text);
             for (auto& f : text_) f(e.text.text);
             break;
         default: break;
@@ -63,7 +64,20 @@ void WindowEvents::pollInput(World& world) {
     }
 }
 
-void WindowEvents::endFrame(World& world) { applyPointerMode(world, false); }
+void WindowEvents::endFrame(World& world) {
+    applyPointerMode(world, false);
+    applyTextInput(world);
+}
+
+void WindowEvents::applyTextInput(World& world) {
+    // Only changes are passed on, so the debug GUI's own use of text input is left alone until a
+    // field of the game has had the focus.
+    const bool wanted = world.input().textInputWanted();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
 
 void WindowEvents::applyPointerMode(World& world, bool force) {
     const Input& in = world.input();

@@ -46,6 +46,8 @@ public:
 
 private:
     void applyPointerMode(World& world, bool force);
+    /// Starts or stops the platform's text input (and a touch keyboard) as the focused field asks.
+    void applyTextInput(World& world);
 
     Window& window_;
     SdlInput sdl_;
@@ -57,6 +59,7 @@ private:
     bool pauseWanted_ = false;
     int pauses_ = 0;
     bool pointerLocked_ = false;
+    bool textInput_ = false;
     bool pointerVisible_ = true;
 };
 

@@ -9,11 +9,15 @@
 #include "engine/render/gpu_resources.h"
 #include "engine/render/lens_flare_component.h"
 #include "engine/render/line_batch.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_batch.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_serial.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/window.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 
@@ -199,6 +203,34 @@ void RenderSystem::draw(World& world, const std::vector<View>& views) {
     renderer_->flush2D();
 }
 
+void RenderSystem::submitDebugSpheres(World& world) {
+    DebugDraw* dd = debugDraw(world);
+    if (!dd || !dd->enabled() || dd->spheres().empty()) return;
+    const Mesh* sphere = gpu_->primitive(PrimitiveMesh::Sphere);
+    if (!sphere) return;
+    const float unitRadius = primitiveBounds(PrimitiveMesh::Sphere).radius;
+    for (const DebugSphere& s : dd->spheres()) {
+        if (!(s.radius > 0)) continue;
+        const glm::vec4 c = glm::clamp(s.colour.vec(), 0.0f, 1.0f);
+        const std::uint32_t key = (static_cast<std::uint32_t>(c.x * 255) << 24) | (static_cast<std::uint32_t>(c.y * 255) << 16) |
+                                  (static_cast<std::uint32_t>(c.z * 255) << 8) | static_cast<std::uint32_t>(c.w * 255);
+        std::unique_ptr<Material>& m = debugMaterials_[key];
+        if (!m) {
+            m = std::make_unique<Material>();
+            m->colour = c;
+            m->transparent = c.w < 1.0f;
+            m->receivesShadows = false;
+            m->fog = false;
+        }
+        DrawItem d;
+        d.mesh = sphere;
+        d.material = m.get();
+        d.world = glm::scale(glm::translate(glm::mat4(1.0f), s.centre), glm::vec3(s.radius / unitRadius));
+        d.castsShadow = false;
+        renderer_->submit(d);
+    }
+}
+
 void RenderSystem::render(World& world) {
     if (!scanned_) scan(world);
     counts_ = FrameCounts{};
@@ -212,7 +244,10 @@ void RenderSystem::render(World& world) {
         frameOpen_ = true;
     }
     cullAndSubmit(views);
-    if (renderer_) draw(world, views);
+    if (renderer_) {
+        submitDebugSpheres(world);
+        draw(world, views);
+    }
 }
 
 void RenderSystem::endFrame(World& world) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace cr {
@@ -28,6 +29,7 @@ class Component;
 class GpuResources;
 class LensFlare;
 class LineBatch;
+struct Material;
 class Renderer;
 class RendererComponent;
 class Window;
@@ -91,6 +93,8 @@ private:
     /// Whether a view whose culling mask has `layer` sees the world-space sphere.
     static bool seenByAny(const std::vector<View>& views, int layer, const glm::vec3& centre, float radius);
     void draw(World& world, const std::vector<View>& views);
+    /// The debug view's solid spheres (editor drawing), among the frame's items.
+    void submitDebugSpheres(World& world);
 
     Renderer* renderer_ = nullptr;
     Window* window_ = nullptr;
@@ -110,6 +114,8 @@ private:
     std::vector<Ref<LensFlare>> flares_;
     RenderQueue queue_;
     std::vector<RendererComponent*> owners_;
+    // One material per debug-sphere colour (by packed RGBA), kept for the system's life.
+    std::unordered_map<std::uint32_t, std::unique_ptr<Material>> debugMaterials_;
 };
 
 /// Joins `component` to its world's render system once (`joinedTo` remembers which system); does

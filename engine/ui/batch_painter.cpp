@@ -99,6 +99,11 @@ void BatchPainter::text(const TextPaint& p) {
     drawTextInRect(renderer_.sprites(), *f, shown, {p.rect.x, p.rect.y, p.rect.width, p.rect.height}, style);
 }
 
+float BatchPainter::textWidth(std::string_view utf8, FontFace face, float size) {
+    const Font* f = font(face);
+    return f ? f->measure(utf8, size).x : UiPainter::textWidth(utf8, face, size);
+}
+
 void BatchPainter::end() { renderer_.flush2D(); }
 
 }  // namespace cr::ui

@@ -27,6 +27,7 @@ public:
 
     void image(const ImagePaint& p) override;
     void text(const TextPaint& p) override;
+    float textWidth(std::string_view utf8, FontFace font, float size) override;
     void end() override;
 
     /// The texture of a picture by asset path (loaded once); nullptr, logged once, when it cannot be.

@@ -6,6 +6,7 @@
 #include "engine/ui/rect.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cr::ui {
@@ -58,6 +59,9 @@ public:
     virtual void begin(int width, int height) {}
     virtual void image(const ImagePaint& p) = 0;
     virtual void text(const TextPaint& p) = 0;
+    /// Width in window pixels of one line of `utf8` at `size` window pixels. Painters without fonts
+    /// (the recording painter) estimate it from the character count.
+    virtual float textWidth(std::string_view utf8, FontFace font, float size);
     /// Everything of this frame has been asked for.
     virtual void end() {}
 };

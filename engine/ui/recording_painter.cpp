@@ -1,6 +1,12 @@
 #include "engine/ui/painter.h"
+#include "engine/ui/text_edit.h"
 
 namespace cr::ui {
+
+float UiPainter::textWidth(std::string_view utf8, FontFace font, float size) {
+    // About the advance of an average DejaVu Sans letter; bold runs a little wider.
+    return static_cast<float>(utf8Length(utf8)) * size * (font == FontFace::Bold ? 0.62f : 0.56f);
+}
 
 void RecordingPainter::begin(int width, int height) {
     calls_.clear();

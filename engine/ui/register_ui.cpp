@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_file.h"
@@ -84,6 +85,7 @@ void registerUiTypes() {
         .field("handleColour", &Slider::handleColour)
         .field("handleSize", &Slider::handleSize)
         .op("setValue", &Slider::setValue);
+    InputField::describe(r);
 }
 
 }  // namespace cr

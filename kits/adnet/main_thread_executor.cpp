@@ -93,8 +93,8 @@ void MainThreadExecutor::pollInput(World& world) {
     for (auto& action : ready) {
         try {
             action();
-        } catch (const MissingReference& e) {
-            spdlog::error("MissingReference: {} in an ad handler", e.what());
+        } catch (const SceneError& e) {
+            spdlog::error("{}: {} in an ad handler", e.kind(), e.what());
         }
     }
     // Latencies come as floats (0.3f is a little over 0.3); a microsecond of slack keeps a job due

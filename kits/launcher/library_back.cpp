@@ -55,6 +55,8 @@ void LibraryBack::onCreate() {
 
 void LibraryBack::onFrame() {
     Input& in = world().input();
+    // Backspace belongs to a text field while one has the focus.
+    if (in.textInputWanted()) return;
     if ((!key.empty() && in.getKeyDown(key)) || (!button.empty() && in.getButtonDown(button))) Back();
 }
 

@@ -115,6 +115,55 @@ TEST(Runner, AReportQuotingTextThatIsNotUtf8IsValidJson) {
     EXPECT_TRUE(r.report["probes"].contains("Bad\xEF\xBF\xBD\xEF\xBF\xBD:InputEcho.frames")) << r.report["probes"].dump();
 }
 
+TEST(Runner, ASceneErrorEndsOnlyItsOwnCallback) {
+    GameRun r = runGame("--scene " + kFixtures + "scene_error.json --frames 10 --probe Before:InputEcho.frames "
+                    "--probe Faulty:FaultInjector.frames --probe After:InputEcho.frames");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 1) << r.output;
+    // The behaviours before and after it ran every frame, the failing frame too, and so did it.
+    EXPECT_EQ(r.report["probes"]["Before:InputEcho.frames"], 10);
+    EXPECT_EQ(r.report["probes"]["After:InputEcho.frames"], 10);
+    EXPECT_EQ(r.report["probes"]["Faulty:FaultInjector.frames"], 10);
+    EXPECT_NE(r.output.find("IndexOutOfRange: FaultInjector read past a list on purpose at frame 5 in "
+                            "FaultInjector.onFrame on 'Faulty'"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST(Runner, InputScriptsTypeIntoATextField) {
+    // Typed before the field has the focus, the text goes nowhere; after the click it goes in.
+    GameRun r = runGame("--scene " + kFixtures + "text_field.json --input " + kFixtures + "type_name.json --frames 16 "
+                    "--probe Canvas/Name:InputField.text --probe Canvas/Name:InputField.focused");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["probes"]["Canvas/Name:InputField.text"], "Bob");
+    EXPECT_EQ(r.report["probes"]["Canvas/Name:InputField.focused"], true);
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+}
+
+TEST(Runner, DrawEditorAsksTheBehavioursAndReportsTheirShapes) {
+    GameRun plain = runGame("--scene " + kFixtures + "editor_draw.json --frames 3 --probe Spawn:EditorDrawSample.draws");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.report["probes"]["Spawn:EditorDrawSample.draws"], 0) << "a plain run never draws for the editor";
+    EXPECT_FALSE(plain.report.contains("editorDraw"));
+
+    GameRun r = runGame("--scene " + kFixtures + "editor_draw.json --frames 3 --draw-editor --probe Spawn:EditorDrawSample.draws");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["probes"]["Spawn:EditorDrawSample.draws"], 3) << "once a frame";
+    const nlohmann::json& d = r.report["editorDraw"];
+    EXPECT_EQ(d["passes"], 3);
+    ASSERT_EQ(d["count"], 3) << d.dump() << "\nthe switched-off sample draws nothing";
+    const nlohmann::json& shapes = d["shapes"];
+    EXPECT_EQ(shapes[0]["kind"], "line");
+    EXPECT_EQ(shapes[0]["from"], nlohmann::json({1, 1, 2}));
+    EXPECT_EQ(shapes[0]["to"], nlohmann::json({1, 1, 5}));
+    EXPECT_EQ(shapes[1]["kind"], "wireSphere");
+    EXPECT_EQ(shapes[1]["radius"], 1.5);
+    EXPECT_EQ(shapes[2]["kind"], "solidSphere");
+    EXPECT_EQ(shapes[2]["radius"], 0.75);
+    EXPECT_NEAR(shapes[2]["colour"][0].get<double>(), 0xDD / 255.0, 1e-4);
+    EXPECT_EQ(shapes[2]["by"], "EditorDrawSample on 'Spawn'");
+}
+
 TEST(Runner, UncaughtEngineErrorExitsWithThree) {
     GameRun boom = runGame("--scene " + kFixtures + "fault.json --frames 20");
     EXPECT_EQ(boom.exitCode, 3) << boom.output;

@@ -1,6 +1,7 @@
 // The frame order, seen through a probe behaviour across frames with instantiate, destroy and
 // activation changes.
 #include "engine/core/log.h"
+#include "engine/core/scene_error.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,78 @@ TEST_F(Lifecycle, MissingReferenceEndsOneCallbackAndIsLogged) {
     EXPECT_EQ(logCapture().count("in Probe.onFrame on 'Holder'"), 1);
     // The frame went on: the late step still ran.
     EXPECT_EQ(journal().with("Holder onLateFrame").size(), 1u);
+}
+
+TEST_F(Lifecycle, EverySceneErrorEndsOnlyItsCallback) {
+    struct Case { const char* callback; std::function<void()> fail; const char* logged; };
+    const std::vector<int> none;
+    const Case cases[] = {
+        {"onCreate", [] { throw BadArgument("speed -1 is below 0"); }, "BadArgument: speed -1 is below 0 in Probe.onCreate on 'a'"},
+        {"onStart", [&] { (void)checkedAt(none, 2, "numbers"); },
+         "IndexOutOfRange: numbers[2] is past the 0 entries the scene gives in Probe.onStart on 'a'"},
+        {"onFrame", [] { throw MissingReference("no Rigidbody on 'a'"); },
+         "MissingReference: no Rigidbody on 'a' in Probe.onFrame on 'a'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.callback);
+        journal().clear();
+        logCapture().clear();
+        staged.clear();
+        World w;
+        Probe& a = addProbe(w, "a");
+        addProbe(w, "b");
+        const std::string callback = c.callback;
+        auto hook = [&](Probe&) { c.fail(); };
+        if (callback == "onCreate") a.onCreateHook = hook;
+        if (callback == "onStart") a.onStartHook = hook;
+        if (callback == "onFrame") a.onFrameHook = hook;
+        w.commit(staged);
+        w.tick(0.02);
+        EXPECT_EQ(logCapture().count(c.logged), 1) << "logged once with its kind";
+        // Only that callback ended: a's later steps and b's whole frame ran.
+        for (const char* step : {"b onCreate", "b onStart", "b onFrame", "a onLateFrame", "b onLateFrame"})
+            EXPECT_EQ(journal().with(step).size(), 1u) << step;
+    }
+}
+
+struct ShapeLog final : EditorDraw {
+    std::vector<std::string> shapes;
+    void line(const Vec3&, const Vec3& to, const Colour&) override { shapes.push_back(source() + " line " + std::to_string(to.x)); }
+    void wireSphere(const Vec3&, float r, const Colour&) override { shapes.push_back(source() + " wire " + std::to_string(r)); }
+    void solidSphere(const Vec3&, float r, const Colour& c) override {
+        shapes.push_back(source() + " solid " + std::to_string(r) + " " + std::to_string(c.g));
+    }
+};
+
+TEST_F(Lifecycle, EditorDrawingAsksRunningBehavioursOnlyAndNamesWhoDraws) {
+    World w;
+    Probe& a = addProbe(w, "a");
+    Probe& off = addProbe(w, "off");
+    Probe& hidden = addProbe(w, "hidden");
+    Probe& c = addProbe(w, "c");
+    w.commit(staged);
+    off.setEnabled(false);
+    hidden.object().setActive(false);
+    a.onEditorDrawHook = [](Probe&, EditorDraw& d) {
+        d.line(Vec3{0}, Vec3{1, 0, 0}, Colour{});
+        d.wireSphere(Vec3{0}, 2, Colour{});
+    };
+    c.onEditorDrawHook = [](Probe&, EditorDraw& d) {
+        d.solidSphere(Vec3{0}, 0.5f, Colour{0, 0.25f, 0, 1});
+        throw IndexOutOfRange("path[3]");  // ends c's drawing only
+    };
+    journal().clear();
+    ShapeLog log;
+    w.drawEditor(log);
+    EXPECT_EQ(log.shapes, (std::vector<std::string>{"Probe on 'a' line 1.000000", "Probe on 'a' wire 2.000000",
+                                                    "Probe on 'c' solid 0.500000 0.250000"}));
+    EXPECT_EQ(journal().with("onEditorDraw").size(), 2u) << "not the switched-off one nor the inactive one";
+    EXPECT_EQ(logCapture().count("IndexOutOfRange: path[3] in Probe.onEditorDraw on 'c'"), 1);
+    EXPECT_EQ(log.source(), "");
+    // The frame itself never draws for the editor.
+    journal().clear();
+    w.tick(0.02);
+    EXPECT_TRUE(journal().with("onEditorDraw").empty());
 }
 
 TEST_F(Lifecycle, TimeScaleZeroStopsPhysicsButNotFrames) {

@@ -2,6 +2,7 @@
 // A behaviour that writes every callback it receives into a shared journal, so tests can assert the
 // exact order of the frame.
 #include "engine/assets/field_codecs.h"
+#include "engine/core/editor_draw.h"
 #include "engine/core/world.h"
 
 #include <functional>
@@ -27,8 +28,14 @@ public:
     float speed = 1.5f;
     cr::Ref<cr::SceneObject> other;
     std::vector<int> numbers;
+    /// Another probe, and events to call (what a copied object's references are tested with).
+    cr::Ref<Probe> buddy;
+    cr::EventList events;
+    /// Working state: never copied, never set by a file.
+    int hits = 0;
     /// Hooks a test can set to act inside a callback.
     std::function<void(Probe&)> onFrameHook, onStartHook, onCreateHook;
+    std::function<void(Probe&, cr::EditorDraw&)> onEditorDrawHook;
 
     void onCreate() override { log("onCreate"); if (onCreateHook) onCreateHook(*this); }
     void onEnable() override { log("onEnable"); }
@@ -39,6 +46,10 @@ public:
     void onGuiPass() override { log("onGuiPass"); }
     void onDisable() override { log("onDisable"); }
     void onDestroy() override { log("onDestroy"); }
+    void onEditorDraw(cr::EditorDraw& draw) override {
+        log("onEditorDraw");
+        if (onEditorDrawHook) onEditorDrawHook(*this, draw);
+    }
 
     void Ping() { log("Ping"); }
     void SetValue(int v) { value = v; log("SetValue " + std::to_string(v)); }

@@ -8,7 +8,7 @@ using namespace cr;
 
 void registerUiProbe() {
     registerUiTypes();
-    TypeRegistry::instance().component<UiProbe>("UiProbe").op("Clicked", &UiProbe::Clicked).op("Value", &UiProbe::Value);
+    TypeRegistry::instance().component<UiProbe>("UiProbe").op("Clicked", &UiProbe::Clicked).op("Value", &UiProbe::Value).op("Typed", &UiProbe::Typed);
 }
 
 UiEvent clickEvent(UiProbe& probe, const std::string& label) {
@@ -26,6 +26,12 @@ UiEvent valueEvent(UiProbe& probe) {
     e.component = "UiProbe";
     e.operation = "Value";
     e.dynamicArg = true;
+    return e;
+}
+
+UiEvent textEvent(UiProbe& probe) {
+    UiEvent e = valueEvent(probe);
+    e.operation = "Typed";
     return e;
 }
 

@@ -22,8 +22,10 @@ class UiProbe : public cr::Behaviour {
 public:
     std::vector<std::string> clicks;
     std::vector<float> values;
+    std::vector<std::string> texts;
     void Clicked(std::string label) { clicks.push_back(std::move(label)); }
     void Value(float v) { values.push_back(v); }
+    void Typed(std::string text) { texts.push_back(std::move(text)); }
 };
 void registerUiProbe();
 
@@ -31,6 +33,8 @@ void registerUiProbe();
 cr::UiEvent clickEvent(UiProbe& probe, const std::string& label);
 /// An event that passes the caller's value to UiProbe.Value on `probe`.
 cr::UiEvent valueEvent(UiProbe& probe);
+/// An event that passes the caller's text to UiProbe.Typed on `probe`.
+cr::UiEvent textEvent(UiProbe& probe);
 
 /// A device that writes into the input state during the input step, as SDL and input scripts do
 /// (keys set between frames would lose their edge when the frame begins).

@@ -336,7 +336,7 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
     auto nodeAt = [&](int i) -> AINode& { return path.transform().children()[static_cast<std::size_t>(i)]->object().require<AINode>(); };
     auto next = [&](int i) { return nodeAt(i).nextNode ? nodeAt(i).nextNode->name() : "none"; };
     auto prev = [&](int i) { return nodeAt(i).previousNode ? nodeAt(i).previousNode->name() : "none"; };
-    p.onEditorDraw();
+    p.onEditorDraw(t.lines());
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(path.transform().children()[static_cast<std::size_t>(i)]->object().name(), std::to_string(i + 1));
         EXPECT_EQ(nodeAt(i).GizmosColor, p.pathColor);
@@ -344,7 +344,7 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
     // The first pass links back to names given earlier in the walk; forward links need the second.
     EXPECT_EQ(next(0), "none");
     EXPECT_EQ(prev(1), "1");
-    p.onEditorDraw();
+    p.onEditorDraw(t.lines());
     const char* nexts[] = {"2", "3", "4", "none"};
     const char* prevs[] = {"none", "1", "2", "3"};
     for (int i = 0; i < 4; ++i) {
@@ -352,7 +352,7 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
         EXPECT_EQ(prev(i), prevs[i]) << i;
     }
     // The node pass turns each node toward its next; the last, with none, stays as it was.
-    for (int i = 0; i < 4; ++i) nodeAt(i).onEditorDraw();
+    for (int i = 0; i < 4; ++i) nodeAt(i).onEditorDraw(t.lines());
     const cr::Vec3 f = nodeAt(1).transform().forward();
     const cr::Vec3 to = glm::normalize(nodeAt(2).transform().position() - nodeAt(1).transform().position());
     EXPECT_NEAR(glm::dot(f, to), 1.0f, 1e-5f);
@@ -365,17 +365,17 @@ TEST(VehicleTrack, TheDebugViewDrawsThePathAndBrakingNodesRed) {
     AINode& braking = node(t, 5).require<AINode>();
     braking.GizmosColor = {0, 1, 0, 1};
     ASSERT_TRUE(braking.nodeSetting.brakeing);
-    braking.onEditorDraw();
+    braking.onEditorDraw(t.lines());
     ASSERT_FALSE(t.lines().lines().empty());
     for (const auto& l : t.lines().lines()) EXPECT_EQ(l.colour, (cr::Colour{1, 0, 0, 1}));
     const std::size_t sphere = t.lines().lines().size();
-    t.at("Path").require<vehicles::AIPath>().onEditorDraw();
+    t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.lines());
     // Nine path segments in the path's colour (the last node has no next).
     EXPECT_EQ(t.lines().lines().size() - sphere, 9u);
     EXPECT_EQ(t.lines().lines().back().colour, (cr::Colour{1, 0.5f, 0, 1}));
     t.lines().setEnabled(false);
     const std::size_t before = t.lines().lines().size();
-    braking.onEditorDraw();
+    braking.onEditorDraw(t.lines());
     EXPECT_EQ(t.lines().lines().size(), before);  // nothing drawn while the debug view is off
 }
 
