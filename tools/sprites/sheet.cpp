@@ -1,6 +1,7 @@
 #include "tools/sprites/sheet.h"
 
 #include "engine/core/log.h"
+#include "tools/sprites/png_file.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ std::string sheetFileText(const SheetArt& art, const std::string& imagePath) {
 
 bool writeSheet(const SheetArt& art, const std::filesystem::path& dir, const std::string& assetDir) {
     const auto png = dir / (art.name + ".png");
-    if (!savePng(png.string(), layOut(art).image())) return false;
+    if (!writePng(png.string(), layOut(art))) return false;
     const auto sheet = dir / (art.name + ".sheet.json");
     std::ofstream out(sheet, std::ios::binary);
     out << sheetFileText(art, assetDir + "/" + art.name + ".png");
