@@ -22,6 +22,7 @@
 #include "utility/register_utility.h"
 #include "vehicles/register_vehicles.h"
 #include "frogs/register_frogs.h"
+#include "demo/register_demo.h"
 
 namespace cr {
 
@@ -47,6 +48,7 @@ void registerAllTypes() {
     registerVehicleKitTypes();
     vehicles::registerVehicleTypes();
     frogs::registerFrogTypes();
+    demo::registerDemoTypes();
 }
 
 }  // namespace cr

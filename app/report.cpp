@@ -1,5 +1,6 @@
 #include "app/report.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -84,6 +85,13 @@ nlohmann::json buildReport(World& world, double realSeconds, const std::vector<P
     for (const Probe& p : probes) pr[p.text] = readProbe(world, p);
     r["probes"] = pr;
     if (DebugDraw* dd = debugDraw(world); dd && dd->editorPasses() > 0) r["editorDraw"] = editorDrawReport(*dd);
+    nlohmann::json played = nlohmann::json::object();
+    int total = 0;
+    for (const auto& [clip, count] : AudioDevice::instance().playCounts()) {
+        played[clip] = count;
+        total += count;
+    }
+    r["sounds"] = {{"played", total}, {"clips", played}};
     return r;
 }
 

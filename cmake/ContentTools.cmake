@@ -1,4 +1,4 @@
-# The content tools (sound synthesiser, roster and course generators) always run on the build
+# The content tools (sound synthesiser, roster and course generators, sprite drawer) always run on the build
 # machine. In a cross build they are built a second time, for the build machine, in a nested build
 # under host-tools/, and the content steps run those; natively they run the tools built here.
 if(CMAKE_CROSSCOMPILING)
@@ -7,7 +7,8 @@ if(CMAKE_CROSSCOMPILING)
   set(cr_host_tool_files
     ${CR_HOST_TOOLS_DIR}/tools/sfx/cr-sfx
     ${CR_HOST_TOOLS_DIR}/tools/critters/cr-critters
-    ${CR_HOST_TOOLS_DIR}/tools/course/cr-course)
+    ${CR_HOST_TOOLS_DIR}/tools/course/cr-course
+    ${CR_HOST_TOOLS_DIR}/tools/sprites/cr-sprites)
   ExternalProject_Add(cr_host_tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CR_HOST_TOOLS_DIR}
@@ -17,13 +18,13 @@ if(CMAKE_CROSSCOMPILING)
       -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
       -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
     # The nested build does not share the outer build's job limit; it is small, so two jobs do.
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${CR_HOST_TOOLS_DIR} --parallel 2 --target cr-sfx cr-critters cr-course
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${CR_HOST_TOOLS_DIR} --parallel 2 --target cr-sfx cr-critters cr-course cr-sprites
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${cr_host_tool_files})
 endif()
 
-# The command that runs content tool `tool` (cr-sfx, cr-critters or cr-course) at build time, and
+# The command that runs content tool `tool` (cr-sfx, cr-critters, cr-course or cr-sprites) at build time, and
 # what a step running it depends on.
 function(cr_content_tool tool command_var depends_var)
   if(CMAKE_CROSSCOMPILING)

@@ -49,6 +49,22 @@ std::filesystem::path Assets::resolve(const std::string& assetPath) const {
 std::shared_ptr<void> Assets::loadErased(std::type_index type, const std::string& assetPath, std::string& error) {
     std::string key = std::string(type.name()) + "|" + assetPath;
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (const auto hash = assetPath.find('#'); hash != std::string::npos) {
+        const std::string file = assetPath.substr(0, hash);
+        auto pit = partLoaders_.find(type);
+        if (pit == partLoaders_.end()) {
+            error = "\"" + assetPath + "\" names a part of a file, which this kind of asset cannot be";
+            return nullptr;
+        }
+        if (!isSafeAssetPath(file)) {
+            error = "asset path \"" + file + "\" must be relative, without '..'";
+            return nullptr;
+        }
+        auto asset = pit->second(file, assetPath.substr(hash + 1), error);
+        if (asset) cache_[key] = asset;
+        else if (error.empty()) error = "cannot load \"" + assetPath + "\"";
+        return asset;
+    }
     auto lit = loaders_.find(type);
     if (lit == loaders_.end()) {
         error = "no loader for this kind of asset";

@@ -37,6 +37,19 @@ public:
     template <class T>
     bool hasLoader() const { return loaders_.count(typeid(T)) > 0; }
 
+    /// A loader for paths that name a part of a file, "FILE#PART" (one frame of a sprite sheet):
+    /// it gets the file's asset path (already checked to be safe) and the part after the '#'.
+    template <class T>
+    using PartLoader = std::function<std::shared_ptr<T>(const std::string& fileAssetPath, const std::string& part,
+                                                        std::string& error)>;
+    template <class T>
+    void setPartLoader(PartLoader<T> loader) {
+        partLoaders_[typeid(T)] = [loader](const std::string& f, const std::string& part, std::string& e)
+            -> std::shared_ptr<void> { return loader(f, part, e); };
+    }
+    template <class T>
+    bool hasPartLoader() const { return partLoaders_.count(typeid(T)) > 0; }
+
     /// Loads (or returns the cached) asset; nullptr with `error` set when it cannot.
     template <class T>
     std::shared_ptr<T> load(const std::string& assetPath, std::string& error) {
@@ -48,6 +61,9 @@ private:
     std::shared_ptr<void> loadErased(std::type_index type, const std::string& assetPath, std::string& error);
     std::vector<std::filesystem::path> roots_;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::filesystem::path&, std::string&)>> loaders_;
+    std::unordered_map<std::type_index,
+                       std::function<std::shared_ptr<void>(const std::string&, const std::string&, std::string&)>>
+        partLoaders_;
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
 };
 

@@ -45,6 +45,7 @@ void AudioDevice::close() {
 int AudioDevice::play(const AudioClip& clip, float volume, bool loop, const std::string& source, bool oneShot) {
     history_.push_back({source, clip.name(), volume, oneShot, loop});
     while (history_.size() > kKeep) history_.pop_front();
+    ++playCounts_[clip.name()];
     if (!open_ || !clip.chunk()) return -1;
     int ch = Mix_PlayChannel(-1, clip.chunk(), loop ? -1 : 0);
     if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));

@@ -3,6 +3,7 @@
 // machines without sound) it stays closed and everything that would have played is only recorded,
 // so the game never fails for want of audio and tests can check what was heard.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,20 @@ public:
 
     /// The most recent play requests (oldest first, at most kKeep).
     const std::deque<Played>& history() const { return history_; }
-    void clearHistory() { history_.clear(); }
+    void clearHistory() {
+        history_.clear();
+        playCounts_.clear();
+    }
+    /// Every clip played since the start (or the last clearHistory), by clip name, with how often.
+    /// Unlike the history it forgets nothing; it holds one entry per distinct clip.
+    const std::map<std::string, int>& playCounts() const { return playCounts_; }
     static constexpr std::size_t kKeep = 512;
 
 private:
     bool open_ = false;
     bool tried_ = false;
     std::deque<Played> history_;
+    std::map<std::string, int> playCounts_;
 };
 
 }  // namespace cr

@@ -85,6 +85,10 @@ const Texture* GpuResources::texture(const std::shared_ptr<Sprite>& sprite, bool
     flipRows(upright);
     TextureOptions o;
     o.repeat = repeat;
+    if (sprite->pixelArt) {
+        o.smooth = false;
+        o.mipmaps = false;
+    }
     auto tex = std::make_unique<Texture>(upright, o);
     const Texture* out = tex.get();
     textures_.emplace(key, std::make_pair(sprite, std::move(tex)));

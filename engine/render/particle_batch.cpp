@@ -25,7 +25,8 @@ out vec2 v_uv;
 out vec4 v_colour;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    v_uv = vec2(corner.x, 1.0 - corner.y);
+    // Pictures are uploaded bottom row first (as for meshes), so v grows upward too.
+    v_uv = corner;
     v_colour = a_colour;
     vec2 c = (corner - 0.5) * a_size;
     float r = radians(a_rotation);

@@ -9,7 +9,9 @@
 #include "engine/render/model_asset.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/sprite_animation.h"
 #include "engine/render/sprite_asset.h"
+#include "engine/render/sprite_sheet.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace cr {
@@ -18,6 +20,7 @@ void registerRenderTypes() {
     registerModelAssets();
     registerTriangleMeshAssets();
     registerSpriteAssets();
+    registerSpriteSheetAssets();
     registerEnvironmentSection();
 
     TypeRegistry& reg = TypeRegistry::instance();
@@ -85,6 +88,7 @@ void registerRenderTypes() {
         .field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
 
     ParticleEmitter::describe(reg);
+    SpriteAnimation::describe(reg);
 }
 
 }  // namespace cr

@@ -13,6 +13,9 @@ namespace cr {
 struct Sprite {
     /// RGBA, rows top first.
     Image image;
+    /// Drawn with crisp pixels (nearest sampling, no mipmaps) instead of smoothed: chunky pixel art
+    /// scaled up stays sharp. Sprite sheets set it.
+    bool pixelArt = false;
     /// Pixels.
     int width() const { return image.width; }
     int height() const { return image.height; }
