@@ -1,5 +1,6 @@
 #include "ads/mediation_controller.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "kits/adnet/video_network_manager.h"
@@ -104,6 +105,14 @@ void MediationController::ShowRewardedAd() {
 void MediationController::onUserEarnedReward(const AdReward&) {
     reward_link::pay(world());
     if (RewardScreen* screen = reward_link::screen()) screen->showAdComplete();
+}
+
+void MediationController::describe(TypeRegistry& registry) {
+    registry.component<MediationController>("MediationController")
+        .field("RewAdUnitId", &MediationController::RewAdUnitId)
+        .field("settings", &MediationController::settings)
+        .op("RequestAndLoadRewardedAd", &MediationController::RequestAndLoadRewardedAd)
+        .op("ShowRewardedAd", &MediationController::ShowRewardedAd);
 }
 
 }  // namespace cr

@@ -23,8 +23,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class MediationController : public Behaviour, public RewardServer {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The controller most recently created.
     static Ref<MediationController> ins;
 

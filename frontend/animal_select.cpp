@@ -1,5 +1,6 @@
 #include "frontend/animal_select.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
@@ -101,5 +102,28 @@ void AnimalSelect::Cash_Free() { grantVideoReward(world().settings()); }
 void AnimalSelect::showAdComplete() { panel_AdComplete->setActive(true); }
 
 void AnimalSelect::showAdNotAvailable() { panel_AdNotAvbl->setActive(true); }
+
+void AnimalSelect::describe(TypeRegistry& registry) {
+    registry.component<AnimalSelect>("AnimalSelect")
+        .field("Animals", &AnimalSelect::Animals)
+        .field("Animal_index", &AnimalSelect::Animal_index)
+        .field("Click", &AnimalSelect::Click)
+        .field("Music_Aud", &AnimalSelect::Music_Aud)
+        .field("LeftButton", &AnimalSelect::LeftButton)
+        .field("RightButton", &AnimalSelect::RightButton)
+        .field("PlayButton", &AnimalSelect::PlayButton)
+        .field("panel_WatchVidAd", &AnimalSelect::panel_WatchVidAd)
+        .field("panel_AdComplete", &AnimalSelect::panel_AdComplete)
+        .field("panel_AdNotAvbl", &AnimalSelect::panel_AdNotAvbl)
+        .field("app", &AnimalSelect::app)
+        .privateField("rn", &AnimalSelect::rn)
+        .op("Next_An", &AnimalSelect::Next_An)
+        .op("Play", &AnimalSelect::Play)
+        .op("Back", &AnimalSelect::Back)
+        .op("RateGames", &AnimalSelect::RateGames)
+        .op("playTick", &AnimalSelect::playTick)
+        .op("watchAd", &AnimalSelect::watchAd)
+        .op("Cash_Free", &AnimalSelect::Cash_Free);
+}
 
 }  // namespace cr

@@ -16,10 +16,14 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Settings;
 
 class AnimalSelect : public Behaviour, public RewardScreen {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The live selection screen (the first created while none is live).
     static Ref<AnimalSelect> ins;
     /// Coins one video watched to the end pays.
@@ -77,7 +81,6 @@ public:
     static void grantVideoReward(Settings& store);
 
 private:
-    friend void registerFrontendTypes();
     int rn = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "frontend/loading.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
@@ -17,6 +18,13 @@ void Loading::onFrame() {
         temp = true;
         world().scenes().load(3);
     }
+}
+
+void Loading::describe(TypeRegistry& registry) {
+    registry.component<Loading>("Loading")
+        .field("Music_Aud", &Loading::Music_Aud)
+        .privateField("load", &Loading::load)
+        .privateField("temp", &Loading::temp);
 }
 
 }  // namespace cr

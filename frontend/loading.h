@@ -8,8 +8,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Loading : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     Ref<AudioSource> Music_Aud;
 
     void onStart() override;
@@ -19,7 +23,6 @@ public:
     bool requested() const { return temp; }
 
 private:
-    friend void registerFrontendTypes();
     float load = 0.02f;
     bool temp = false;
 };

@@ -1,5 +1,6 @@
 #include "frontend/menu_script.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
@@ -52,6 +53,24 @@ void MenuScript::Settings(bool yes) {
 void MenuScript::Exit() {
     click->play();
     world().quit();
+}
+
+void MenuScript::describe(TypeRegistry& registry) {
+    registry.component<MenuScript>("MenuScript")
+        .field("SettingPanel", &MenuScript::SettingPanel)
+        .field("click", &MenuScript::click)
+        .field("Music_Aud", &MenuScript::Music_Aud)
+        .field("Music", &MenuScript::Music)
+        .field("Volume", &MenuScript::Volume)
+        .field("val_Music", &MenuScript::val_Music)
+        .field("val_Volume", &MenuScript::val_Volume)
+        .field("app", &MenuScript::app)
+        .op("Vol_Change", &MenuScript::Vol_Change)
+        .op("vol_Music", &MenuScript::vol_Music)
+        .op("PlayGame", &MenuScript::PlayGame)
+        .op("RateGames", &MenuScript::RateGames)
+        .op("Settings", &MenuScript::Settings)
+        .op("Exit", &MenuScript::Exit);
 }
 
 }  // namespace cr

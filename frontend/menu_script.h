@@ -10,8 +10,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class MenuScript : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The settings panel with the two sliders.
     Ref<SceneObject> SettingPanel;
     /// Button click (an effects sound).

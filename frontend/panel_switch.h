@@ -5,8 +5,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class PanelSwitch : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     void Open();
     void Close();
 };

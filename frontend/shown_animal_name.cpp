@@ -1,5 +1,6 @@
 #include "frontend/shown_animal_name.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 
 namespace cr {
@@ -12,6 +13,13 @@ void ShownAnimalName::onFrame() {
         break;
     }
     label->text = name;
+}
+
+void ShownAnimalName::describe(TypeRegistry& registry) {
+    registry.component<ShownAnimalName>("ShownAnimalName")
+        .field("animals", &ShownAnimalName::animals)
+        .field("label", &ShownAnimalName::label)
+        .field("roster", &ShownAnimalName::roster);
 }
 
 }  // namespace cr

@@ -10,8 +10,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class ShownAnimalName : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     std::vector<Ref<SceneObject>> animals;
     Ref<ui::Text> label;
     /// The roster file ("critters/roster.json").

@@ -1,5 +1,6 @@
 #include "frontend/spinner.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -46,6 +47,13 @@ void Spinner::place() {
         for (auto& [g, alpha] : m.graphics)
             if (g) g->colour.a = alpha * fade;
     }
+}
+
+void Spinner::describe(TypeRegistry& registry) {
+    registry.component<Spinner>("Spinner")
+        .field("radius", &Spinner::radius)
+        .field("degreesPerSecond", &Spinner::degreesPerSecond)
+        .field("tailAlpha", &Spinner::tailAlpha);
 }
 
 }  // namespace cr

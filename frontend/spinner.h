@@ -8,10 +8,14 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 namespace ui { class Graphic; class RectTransform; }
 
 class Spinner : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Radius of the circle, reference pixels.
     float radius = 70;
     /// Degrees per second, clockwise on screen.

@@ -5,8 +5,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Turntable : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Degrees per second; positive turns right seen from above.
     float degreesPerSecond = 30;
     /// Turn with unscaled time, so a paused game still turns.

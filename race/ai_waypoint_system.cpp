@@ -1,5 +1,6 @@
 #include "race/ai_waypoint_system.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/anim/animation.h"
 #include "engine/physics/collider.h"
 #include "race/game_controller.h"
@@ -72,6 +73,21 @@ Routine AIWaypointSystem::Jumping() {
     anim.crossFade(jumpAnim);
     co_await waitSeconds(anim.clipLength(jumpAnim));
     isJump = false;
+}
+
+void AIWaypointSystem::describe(cr::TypeRegistry& registry) {
+    registry.component<AIWaypointSystem>("AIWaypointSystem")
+        .field("points", &AIWaypointSystem::points)
+        .privateField("destPoint", &AIWaypointSystem::destPoint)
+        .field("isJump", &AIWaypointSystem::isJump)
+        .field("raceComplete", &AIWaypointSystem::raceComplete)
+        .field("speed", &AIWaypointSystem::speed)
+        .privateField("tempSpeed", &AIWaypointSystem::tempSpeed)
+        .field("jumpAnim", &AIWaypointSystem::jumpAnim)
+        .field("idleAnim", &AIWaypointSystem::idleAnim)
+        .field("runAnim", &AIWaypointSystem::runAnim)
+        .op("GotoNextPoint", &AIWaypointSystem::GotoNextPoint)
+        .routine("Jumping", &AIWaypointSystem::Jumping);
 }
 
 }  // namespace race

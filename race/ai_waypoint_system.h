@@ -10,10 +10,16 @@
 
 #include <vector>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class AIWaypointSystem : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Where every rival lines up: the start line's world depth.
     static constexpr float kStartDepth = 377.23f;
 

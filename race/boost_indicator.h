@@ -3,10 +3,16 @@
 // state shows on the button as well as on the animal.
 #include "engine/core/world.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class BoostIndicator : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Shown while boosting.
     cr::Ref<cr::SceneObject> glow;
 

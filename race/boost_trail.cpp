@@ -1,5 +1,6 @@
 #include "race/boost_trail.h"
 
+#include "engine/assets/field_codecs.h"
 #include "race/race_refs.h"
 
 #include <cmath>
@@ -26,6 +27,10 @@ void BoostTrail::onLateFrame() {
 
 void BoostTrail::follow() {
     if (SceneObject* a = playerAnimal()) transform().setPositionAndRotation(a->transform().position(), a->transform().rotation());
+}
+
+void BoostTrail::describe(cr::TypeRegistry& registry) {
+    registry.component<BoostTrail>("BoostTrail").field("flicker", &BoostTrail::flicker).field("rate", &BoostTrail::rate);
 }
 
 }  // namespace race

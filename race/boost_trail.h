@@ -4,10 +4,16 @@
 // streaks.
 #include "engine/core/world.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class BoostTrail : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// How much the streaks stretch and shrink (a share of their length), and how fast (1/seconds).
     float flicker = 0.3f;
     float rate = 18;

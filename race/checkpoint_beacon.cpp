@@ -1,5 +1,6 @@
 #include "race/checkpoint_beacon.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/render/mesh_renderer.h"
 
 #include <cmath>
@@ -40,6 +41,16 @@ void CheckpointBeacon::onFrame() {
         if (MeshRenderer* r = flash->getComponent<MeshRenderer>()) r->colour.a = flashAlpha_ * (1 - u);
         if (flashLeft_ <= 0) flash->setActive(false);
     }
+}
+
+void CheckpointBeacon::describe(cr::TypeRegistry& registry) {
+    registry.component<CheckpointBeacon>("CheckpointBeacon")
+        .field("trigger", &CheckpointBeacon::trigger)
+        .field("marker", &CheckpointBeacon::marker)
+        .field("flash", &CheckpointBeacon::flash)
+        .field("pulsePeriod", &CheckpointBeacon::pulsePeriod)
+        .field("pulseScale", &CheckpointBeacon::pulseScale)
+        .field("flashTime", &CheckpointBeacon::flashTime);
 }
 
 }  // namespace race

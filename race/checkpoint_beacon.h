@@ -4,10 +4,16 @@
 // switches off) the gate flashes.
 #include "engine/core/world.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class CheckpointBeacon : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// The checkpoint's trigger object, active while it is the next one.
     cr::Ref<cr::SceneObject> trigger;
     /// Pulsed while the trigger is active.

@@ -1,5 +1,6 @@
 #include "race/coin_spin.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -35,6 +36,14 @@ void CoinSpin::onTriggerEntry(Collider& other) {
     if (!control || !control->enabled()) return;
     taken_ = true;
     instantiate(world(), sparkle, transform().position(), Quat(1, 0, 0, 0));
+}
+
+void CoinSpin::describe(cr::TypeRegistry& registry) {
+    registry.component<CoinSpin>("CoinSpin")
+        .field("degreesPerSecond", &CoinSpin::degreesPerSecond)
+        .field("bobHeight", &CoinSpin::bobHeight)
+        .field("bobPeriod", &CoinSpin::bobPeriod)
+        .field("sparkle", &CoinSpin::sparkle);
 }
 
 }  // namespace race

@@ -8,6 +8,8 @@ namespace race {
 
 class CoinSpin : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Turning speed about the vertical, degrees/second.
     float degreesPerSecond = 150;
     /// Up-and-down travel, world units, and its period, seconds.

@@ -4,10 +4,16 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class Coins : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     int coins = 0;
     cr::Ref<cr::ui::Text> coinText;
     void onFrame() override;

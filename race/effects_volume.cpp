@@ -1,5 +1,6 @@
 #include "race/effects_volume.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/platform/settings_store.h"
 
 namespace race {
@@ -9,6 +10,10 @@ void EffectsVolume::onStart() {
     const float v = world().settings().getFloat("Volume_Value", 0);
     for (auto& s : sources)
         if (s) s->setVolume(v);
+}
+
+void EffectsVolume::describe(cr::TypeRegistry& registry) {
+    registry.component<EffectsVolume>("EffectsVolume").field("sources", &EffectsVolume::sources);
 }
 
 }  // namespace race

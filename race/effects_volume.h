@@ -6,10 +6,16 @@
 
 #include <vector>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class EffectsVolume : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     std::vector<cr::Ref<cr::AudioSource>> sources;
 
     void onStart() override;

@@ -1,5 +1,6 @@
 #include "race/follow_camera.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/render/camera_component.h"
 #include "race/follow_math.h"
 #include "race/player_animator.h"
@@ -44,6 +45,19 @@ bool FollowCamera::follow(float dt) {
         cam->fieldOfView = dt > 0 ? damp(cam->fieldOfView, want, fovSharpness, dt) : want;
     }
     return true;
+}
+
+void FollowCamera::describe(cr::TypeRegistry& registry) {
+    registry.component<FollowCamera>("FollowCamera")
+        .field("distance", &FollowCamera::distance)
+        .field("height", &FollowCamera::height)
+        .field("lookHeight", &FollowCamera::lookHeight)
+        .field("lookAhead", &FollowCamera::lookAhead)
+        .field("positionSharpness", &FollowCamera::positionSharpness)
+        .field("rotationSharpness", &FollowCamera::rotationSharpness)
+        .field("fieldOfView", &FollowCamera::fieldOfView)
+        .field("boostFieldOfView", &FollowCamera::boostFieldOfView)
+        .field("fovSharpness", &FollowCamera::fovSharpness);
 }
 
 }  // namespace race

@@ -3,10 +3,16 @@
 // place every frame (so it never snaps), and widens its view a little while the animal boosts.
 #include "engine/core/world.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class FollowCamera : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Behind the animal, world units.
     float distance = 7.5f;
     /// Above the animal's feet, world units.

@@ -1,5 +1,6 @@
 #include "race/game_controller.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/math/math.h"
 #include "engine/platform/settings_store.h"
@@ -149,5 +150,51 @@ void GameController::Home() { world().scenes().load(0); }
 void GameController::Next() { world().scenes().load(1); }
 void GameController::exitGame() { world().quit(); }
 void GameController::PlayAud() { Coin_Taken->play(); }
+
+void GameController::describe(cr::TypeRegistry& registry) {
+    registry.component<GameController>("GameController")
+        .privateField("count", &GameController::count)
+        .field("countText", &GameController::countText)
+        .field("pausePanel", &GameController::pausePanel)
+        .field("mainCanvas", &GameController::mainCanvas)
+        .field("fillerImg", &GameController::fillerImg)
+        .field("wonPanel", &GameController::wonPanel)
+        .field("lostPanel", &GameController::lostPanel)
+        .field("countPanel", &GameController::countPanel)
+        .field("instr_Panel", &GameController::instr_Panel)
+        .field("secondCam", &GameController::secondCam)
+        .field("MainCam", &GameController::MainCam)
+        .field("Animals", &GameController::Animals)
+        .field("ind", &GameController::ind)
+        .field("mins", &GameController::mins)
+        .field("secs", &GameController::secs)
+        .field("tm", &GameController::tm)
+        .field("Coin_Taken", &GameController::Coin_Taken)
+        .field("Music_Aud", &GameController::Music_Aud)
+        .field("min_Text", &GameController::min_Text)
+        .field("sec_Text", &GameController::sec_Text)
+        .field("coins_Text", &GameController::coins_Text)
+        .field("startGame", &GameController::startGame)
+        .field("Lost", &GameController::Lost)
+        .field("wonTime_Text", &GameController::wonTime_Text)
+        .field("wonCoins_Text", &GameController::wonCoins_Text)
+        .field("lostTime_Text", &GameController::lostTime_Text)
+        .field("lostCoins_Text", &GameController::lostCoins_Text)
+        .field("beep_Aud", &GameController::beep_Aud)
+        .field("go_Aud", &GameController::go_Aud)
+        .field("won_Aud", &GameController::won_Aud)
+        .field("lost_Aud", &GameController::lost_Aud)
+        .op("ok_inst", &GameController::ok_inst)
+        .op("GameWon", &GameController::GameWon)
+        .op("GameLost", &GameController::GameLost)
+        .op("Pause", &GameController::Pause)
+        .op("Resume", &GameController::Resume)
+        .op("restartGame", &GameController::restartGame)
+        .op("Home", &GameController::Home)
+        .op("Next", &GameController::Next)
+        .op("exitGame", &GameController::exitGame)
+        .op("PlayAud", &GameController::PlayAud)
+        .routine("Countdown", &GameController::Countdown);
+}
 
 }  // namespace race

@@ -9,10 +9,16 @@
 
 #include <vector>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class GameController : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// The live controller of the race screen; none once its scene is unloaded.
     static cr::Ref<GameController> ins;
 

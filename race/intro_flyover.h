@@ -5,10 +5,16 @@
 
 #include <vector>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class IntroFlyover : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Seconds from the intro's start of each key, increasing.
     std::vector<float> times;
     /// Where the camera is at each key (world units).

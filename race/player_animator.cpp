@@ -1,5 +1,6 @@
 #include "race/player_animator.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/anim/animation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -128,5 +129,39 @@ void PlayerAnimatorC::onTriggerEntry(Collider& otherCollider) {
     }
 }
 
+void PlayerAnimatorC::describe(cr::TypeRegistry& registry) {
+    registry.component<PlayerAnimatorC>("PlayerAnimatorC")
+        .field("Won", &PlayerAnimatorC::Won)
+        .privateField("checkPointNum", &PlayerAnimatorC::checkPointNum)
+        .field("Trigs", &PlayerAnimatorC::Trigs)
+        .privateField("moveHorizontal", &PlayerAnimatorC::moveHorizontal)
+        .privateField("moveVertical", &PlayerAnimatorC::moveVertical)
+        .privateField("SpeedPlayer", &PlayerAnimatorC::SpeedPlayer)
+        .privateField("PlayerRotation", &PlayerAnimatorC::PlayerRotation)
+        .privateField("FwdId", &PlayerAnimatorC::FwdId)
+        .privateField("BckId", &PlayerAnimatorC::BckId)
+        .privateField("LftId", &PlayerAnimatorC::LftId)
+        .privateField("RgtId", &PlayerAnimatorC::RgtId)
+        .field("maxSpeed", &PlayerAnimatorC::maxSpeed)
+        .field("walkSpeed", &PlayerAnimatorC::walkSpeed)
+        .field("JumpHeight", &PlayerAnimatorC::JumpHeight)
+        .field("StaminaBar", &PlayerAnimatorC::StaminaBar)
+        .field("boosterEffect", &PlayerAnimatorC::boosterEffect)
+        .field("race", &PlayerAnimatorC::race)
+        .field("idleAnim", &PlayerAnimatorC::idleAnim)
+        .field("runAnim", &PlayerAnimatorC::runAnim)
+        .field("JumpAnim", &PlayerAnimatorC::JumpAnim)
+        .field("isBoosterActive", &PlayerAnimatorC::isBoosterActive)
+        .privateField("isJumping", &PlayerAnimatorC::isJumping)
+        .field("TotalStamina", &PlayerAnimatorC::TotalStamina)
+        .field("costStamina", &PlayerAnimatorC::costStamina)
+        .op("Jumping", &PlayerAnimatorC::Jumping)
+        .op("BoostPlayer", &PlayerAnimatorC::BoostPlayer)
+        .op("funPlayNwAnim", &PlayerAnimatorC::funPlayNwAnim)
+        .op("PlayerMovementFunct", &PlayerAnimatorC::PlayerMovementFunct)
+        .op("FixAnim", &PlayerAnimatorC::FixAnim)
+        .op("checkFly", &PlayerAnimatorC::checkFly)
+        .routine("Wait_JumpGravity", &PlayerAnimatorC::Wait_JumpGravity);
+}
 
 }  // namespace race

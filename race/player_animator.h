@@ -9,10 +9,16 @@
 
 #include <vector>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class PlayerAnimatorC : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     static cr::Ref<PlayerAnimatorC> ins;
 
     bool Won = false;

@@ -1,5 +1,6 @@
 #include "race/player_funcs.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/core/scene_error.h"
 #include "race/game_controller.h"
@@ -33,6 +34,16 @@ void PlayerFuncs::Jump() {
 void PlayerFuncs::Boost() {
     PlayerAnimatorC& pc = Player->require<PlayerAnimatorC>();
     pc.isBoosterActive = !pc.isBoosterActive;
+}
+
+void PlayerFuncs::describe(cr::TypeRegistry& registry) {
+    registry.component<PlayerFuncs>("PlayerFuncs")
+        .privateField("ind", &PlayerFuncs::ind)
+        .privateField("Player", &PlayerFuncs::Player)
+        .privateField("Wolf", &PlayerFuncs::Wolf)
+        .privateField("tempPost", &PlayerFuncs::tempPost)
+        .op("Jump", &PlayerFuncs::Jump)
+        .op("Boost", &PlayerFuncs::Boost);
 }
 
 }  // namespace race

@@ -3,10 +3,16 @@
 // who stands there) and serves the on-screen jump and boost buttons.
 #include "engine/core/world.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class PlayerFuncs : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     int ind = 0;                    // working state: the chosen roster index
     cr::Ref<cr::SceneObject> Player;  // working state: the chosen animal
     cr::Ref<cr::SceneObject> Wolf;    // working state: the first roster animal

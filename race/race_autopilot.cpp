@@ -1,5 +1,6 @@
 #include "race/race_autopilot.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_locator.h"
 #include "engine/physics/box_collider.h"
@@ -94,6 +95,19 @@ void RaceAutopilot::drive(PlayerAnimatorC& control) {
     if (boostButton && !control.isBoosterActive && control.TotalStamina >= boostAbove &&
         std::fabs(headingError(pos, fwd, aim)) <= boostHeading)
         click(*boostButton);
+}
+
+void RaceAutopilot::describe(cr::TypeRegistry& registry) {
+    registry.component<RaceAutopilot>("RaceAutopilot")
+        .field("route", &RaceAutopilot::route)
+        .field("startButton", &RaceAutopilot::startButton)
+        .field("jumpButton", &RaceAutopilot::jumpButton)
+        .field("boostButton", &RaceAutopilot::boostButton)
+        .field("boostAbove", &RaceAutopilot::boostAbove)
+        .field("boostHeading", &RaceAutopilot::boostHeading)
+        .field("jumpAhead", &RaceAutopilot::jumpAhead)
+        .field("aimPoints", &RaceAutopilot::aimPoints)
+        .field("steerDeadZone", &RaceAutopilot::steerDeadZone);
 }
 
 }  // namespace race

@@ -10,12 +10,18 @@
 #include <optional>
 #include <vector>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class PlayerAnimatorC;
 
 class RaceAutopilot : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Points along the course's centreline from the start to past the finish (world units).
     std::vector<cr::Vec3> route;
     /// The instruction panel's button, and the jump and boost buttons.

@@ -1,5 +1,6 @@
 #include "race/sparkle.h"
 
+#include "engine/assets/field_codecs.h"
 #include <algorithm>
 
 namespace race {
@@ -29,6 +30,13 @@ void Sparkle::onFrame() {
     transform().setLocalScale(Vec3(std::max(sizeAt(age_, lifetime, grow), 0.001f)));
     transform().rotate(kUp, spin * dt, Space::World);
     transform().translate({0, 0.8f * dt, 0}, Space::World);
+}
+
+void Sparkle::describe(cr::TypeRegistry& registry) {
+    registry.component<Sparkle>("Sparkle")
+        .field("lifetime", &Sparkle::lifetime)
+        .field("grow", &Sparkle::grow)
+        .field("spin", &Sparkle::spin);
 }
 
 }  // namespace race

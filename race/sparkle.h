@@ -3,10 +3,16 @@
 // effect removes itself.
 #include "engine/core/world.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace race {
 
 class Sparkle : public cr::Behaviour {
 public:
+    static void describe(cr::TypeRegistry& registry);
+
     /// Seconds the effect lasts.
     float lifetime = 0.6f;
     /// Largest size, times its size at the start.

@@ -1,5 +1,6 @@
 #include "engine/anim/animation.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/anim/animation_error.h"
 
 #include <spdlog/spdlog.h>
@@ -135,6 +136,17 @@ bool Animation::evaluate(anim::Pose& pose) {
     if (!any) return false;
     player_.evaluate(pose);
     return true;
+}
+
+void Animation::describe(TypeRegistry& registry) {
+    registry.component<Animation>("Animation")
+        .field("clips", &Animation::clips)
+        .field("clip", &Animation::clip)
+        .field("playAutomatically", &Animation::playAutomatically)
+        // For UI events and messages: the fade is the default one.
+        .op("play", static_cast<void (Animation::*)(const std::string&)>(&Animation::play))
+        .op("crossFade", &Animation::crossFadeMessage)
+        .op("stop", &Animation::stopMessage);
 }
 
 }  // namespace cr

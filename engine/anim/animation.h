@@ -17,8 +17,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Animation : public AnimatedBehaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Default cross-fade, seconds.
     static constexpr float kDefaultFade = anim::AnimationPlayer::kDefaultFade;
 
@@ -75,7 +79,6 @@ protected:
     bool evaluate(anim::Pose& pose) override;
 
 private:
-    friend void registerAnimationTypes();
     void crossFadeMessage(const std::string& name) { crossFade(name); }
     void stopMessage() { stop(); }
     const std::string& nameOf(const AssetRef<anim::Clip>& c) const;

@@ -1,5 +1,6 @@
 #include "engine/anim/animator_component.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/anim/animation_error.h"
 #include "engine/anim/root_motion_receiver.h"
 #include "engine/core/scene_object.h"
@@ -126,6 +127,16 @@ void Animator::afterPose() {
     }
     if (localDelta != Vec3(0.0f)) t.setLocalPosition(t.localPosition() + localDelta);
     if (m.deltaRotation != Quat(1, 0, 0, 0)) t.setLocalRotation(t.localRotation() * m.deltaRotation);
+}
+
+void Animator::describe(TypeRegistry& registry) {
+    registry.component<Animator>("Animator")
+        .field("controller", &Animator::controller)
+        .field("applyRootMotion", &Animator::applyRootMotion)
+        .field("speed", &Animator::speed)
+        .op("setTrigger", &Animator::setTrigger)
+        .op("resetTrigger", &Animator::resetTrigger)
+        .op("play", &Animator::playMessage);
 }
 
 }  // namespace cr

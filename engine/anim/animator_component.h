@@ -18,8 +18,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Animator : public AnimatedBehaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The animator file ("animators/frog.json"). Changing it restarts the machine from its defaults.
     AssetRef<AnimatorController> controller;
     /// Root motion: the base layer's root movement moves the object instead of being written into
@@ -59,7 +63,6 @@ protected:
     void afterPose() override;
 
 private:
-    friend void registerAnimationTypes();
     void playMessage(const std::string& state) { play(state); }
     anim::Animator& require() const;
     void check(const anim::Status& s) const;

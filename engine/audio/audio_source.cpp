@@ -50,8 +50,11 @@ void AudioSource::onDestroy() { stop(); }
 
 void registerAudioTypes() {
     registerAudioAssets();
-    TypeRegistry::instance()
-        .component<AudioSource>("AudioSource")
+    AudioSource::describe(TypeRegistry::instance());
+}
+
+void AudioSource::describe(TypeRegistry& registry) {
+    registry.component<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .property("volume", &AudioSource::getVolume, &AudioSource::setVolume)
         .field("loop", &AudioSource::loop)

@@ -5,10 +5,14 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 /// Plays a clip from a scene object. Volume is 0..1. Without a device it keeps the same state (the
 /// playing flag follows the clip's length in real time) and the device records what played.
 class AudioSource : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     AssetRef<AudioClip> clip;
     /// 0..1.
     float volume = 1;

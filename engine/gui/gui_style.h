@@ -6,7 +6,11 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 struct GuiStyle {
+    static void describe(TypeRegistry& registry);
+
     /// Pixels (the em height of a line).
     float fontSize = 20;
     /// RGBA 0..1.

@@ -1,5 +1,6 @@
 #include "engine/nav/nav_agent.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/rigidbody.h"
@@ -250,6 +251,23 @@ bool NavAgent::warp(Vec3 position) {
         system_->join(*this, *on);
     }
     return true;
+}
+
+void NavAgent::describe(TypeRegistry& registry) {
+    registry.component<NavAgent>("NavAgent")
+        .property("speed", &NavAgent::speed, &NavAgent::setSpeed)
+        .property("acceleration", &NavAgent::acceleration, &NavAgent::setAcceleration)
+        .property("angularSpeed", &NavAgent::angularSpeed, &NavAgent::setAngularSpeed)
+        .property("stoppingDistance", &NavAgent::stoppingDistance, &NavAgent::setStoppingDistance)
+        .property("autoBraking", &NavAgent::autoBraking, &NavAgent::setAutoBraking)
+        .property("radius", &NavAgent::radius, &NavAgent::setRadius)
+        .property("height", &NavAgent::height, &NavAgent::setHeight)
+        .property("baseOffset", &NavAgent::baseOffset, &NavAgent::setBaseOffset)
+        .property("avoidanceQuality", &NavAgent::avoidanceQuality, &NavAgent::setAvoidanceQuality)
+        .op("stop", &NavAgent::stop)
+        .op("resume", &NavAgent::resume)
+        .op("setStopped", &NavAgent::setStopped)
+        .op("resetPath", &NavAgent::resetPath);
 }
 
 }  // namespace cr

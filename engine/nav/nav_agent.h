@@ -18,12 +18,16 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Rigidbody;
 
 class NavigationSystem;
 
 class NavAgent final : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     ~NavAgent() override;
 
     // --- tuning (fields in scene files) --------------------------------------------------------

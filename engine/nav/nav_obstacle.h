@@ -6,8 +6,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class NavObstacle final : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Centre of the box in the object's own space, world units.
     Vec3 center{0};
     /// Size of the box in the object's own space (scaled with the object), world units.

@@ -9,8 +9,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class NavSurface final : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Centre of the box in the object's own space, world units. Ignored when `mesh` is set.
     Vec3 center{0};
     /// Size of the box in the object's own space (scaled with the object), world units. Ignored

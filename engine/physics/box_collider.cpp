@@ -1,5 +1,6 @@
 #include "engine/physics/box_collider.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/physics/collider_shape.h"
 
 namespace cr {
@@ -10,5 +11,9 @@ void BoxCollider::setSize(const Vec3& s) {
 }
 
 phys::Shape BoxCollider::makeShape(const Vec3& scale) const { return scaledBox(size_, center_, scale); }
+
+void BoxCollider::describe(TypeRegistry& registry) {
+    registry.component<BoxCollider>("BoxCollider").base<Collider>().property("size", &BoxCollider::size, &BoxCollider::setSize);
+}
 
 }  // namespace cr

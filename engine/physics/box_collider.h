@@ -4,8 +4,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class BoxCollider final : public Collider {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Edge lengths in the object's own axes (world units, before scale).
     Vec3 size() const { return size_; }
     void setSize(const Vec3& s);

@@ -1,5 +1,6 @@
 #include "engine/physics/capsule_collider.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/physics/collider_shape.h"
 
 #include <spdlog/spdlog.h>
@@ -27,6 +28,14 @@ void CapsuleCollider::setDirection(int axis) {
 
 phys::Shape CapsuleCollider::makeShape(const Vec3& scale) const {
     return scaledCapsule(radius_, height_, direction_, center_, scale);
+}
+
+void CapsuleCollider::describe(TypeRegistry& registry) {
+    registry.component<CapsuleCollider>("CapsuleCollider")
+        .base<Collider>()
+        .property("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+        .property("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+        .property("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
 }
 
 }  // namespace cr

@@ -4,8 +4,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class CapsuleCollider final : public Collider {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// World units, before scale.
     float radius() const { return radius_; }
     void setRadius(float r);

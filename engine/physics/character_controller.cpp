@@ -1,5 +1,6 @@
 #include "engine/physics/character_controller.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/backend/character_controller.h"
@@ -86,6 +87,17 @@ std::uint32_t CharacterController::move(const Vec3& delta) {
     const float dt = world().time().deltaTime();
     velocity_ = dt > 0 ? ctl->lastMove() / dt : Vec3(0);
     return flags_;
+}
+
+void CharacterController::describe(TypeRegistry& registry) {
+    registry.component<CharacterController>("CharacterController")
+        .base<Collider>()
+        .property("radius", &CharacterController::radius, &CharacterController::setRadius)
+        .property("height", &CharacterController::height, &CharacterController::setHeight)
+        .property("stepOffset", &CharacterController::stepOffset, &CharacterController::setStepOffset)
+        .property("slopeLimit", &CharacterController::slopeLimit, &CharacterController::setSlopeLimit)
+        .property("skinWidth", &CharacterController::skinWidth, &CharacterController::setSkinWidth)
+        .property("minMoveDistance", &CharacterController::minMoveDistance, &CharacterController::setMinMoveDistance);
 }
 
 }  // namespace cr

@@ -11,11 +11,15 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 using phys::CollisionFlags;
 using enum phys::CollisionFlags;
 
 class CharacterController final : public Collider {
 public:
+    static void describe(TypeRegistry& registry);
+
     CharacterController();
 
     // --- tuning (fields in scene files) --------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
@@ -40,6 +41,12 @@ void Collider::setCenter(const Vec3& c) {
 
 void Collider::shapeChanged() {
     if (system_) system_->reshape(*this);
+}
+
+void Collider::describe(TypeRegistry& registry) {
+    registry.component<Collider>("Collider")
+        .property("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .property("center", &Collider::center, &Collider::setCenter);
 }
 
 }  // namespace cr

@@ -16,12 +16,16 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class CharacterController;
 class PhysicsSystem;
 class Rigidbody;
 
 class Collider : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     ~Collider() override;
 
     /// A trigger reports entries and exits instead of stopping what passes through.

@@ -11,8 +11,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class MeshCollider final : public Collider {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The mesh, in the object's own space (world units, before scale); null when none is set.
     const TriangleMesh* mesh() const { return mesh_.get(); }
     /// Sets the mesh from code; the collider takes part once it has a usable one.

@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
@@ -144,5 +145,23 @@ void Rigidbody::applyRootMotion(const Vec3& worldDelta, const Quat& rotationDelt
 Vec3 Rigidbody::position() const { return id_ ? system_->backend().bodyPose(id_).position : transform().position(); }
 
 Quat Rigidbody::rotation() const { return id_ ? system_->backend().bodyPose(id_).rotation : transform().rotation(); }
+
+void Rigidbody::describe(TypeRegistry& registry) {
+    registry.component<Rigidbody>("Rigidbody")
+        .property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+        .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+        .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setKinematic)
+        .property("drag", &Rigidbody::drag, &Rigidbody::setDrag)
+        .property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+        .property("freezePositionX", &Rigidbody::frozen<FreezePositionX>, &Rigidbody::setFrozen<FreezePositionX>)
+        .property("freezePositionY", &Rigidbody::frozen<FreezePositionY>, &Rigidbody::setFrozen<FreezePositionY>)
+        .property("freezePositionZ", &Rigidbody::frozen<FreezePositionZ>, &Rigidbody::setFrozen<FreezePositionZ>)
+        .property("freezeRotationX", &Rigidbody::frozen<FreezeRotationX>, &Rigidbody::setFrozen<FreezeRotationX>)
+        .property("freezeRotationY", &Rigidbody::frozen<FreezeRotationY>, &Rigidbody::setFrozen<FreezeRotationY>)
+        .property("freezeRotationZ", &Rigidbody::frozen<FreezeRotationZ>, &Rigidbody::setFrozen<FreezeRotationZ>)
+        .property("continuous", &Rigidbody::continuous, &Rigidbody::setContinuous)
+        .op("sleep", &Rigidbody::sleep)
+        .op("wakeUp", &Rigidbody::wakeUp);
+}
 
 }  // namespace cr

@@ -23,6 +23,8 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Collider;
 class PhysicsSystem;
 
@@ -33,6 +35,8 @@ using enum phys::Freeze;
 
 class Rigidbody final : public Component, public RootMotionReceiver {
 public:
+    static void describe(TypeRegistry& registry);
+
     ~Rigidbody() override;
 
     // --- tuning (fields in scene files) --------------------------------------------------------

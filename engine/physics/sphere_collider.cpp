@@ -1,5 +1,6 @@
 #include "engine/physics/sphere_collider.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/physics/collider_shape.h"
 
 namespace cr {
@@ -10,5 +11,11 @@ void SphereCollider::setRadius(float r) {
 }
 
 phys::Shape SphereCollider::makeShape(const Vec3& scale) const { return scaledSphere(radius_, center_, scale); }
+
+void SphereCollider::describe(TypeRegistry& registry) {
+    registry.component<SphereCollider>("SphereCollider")
+        .base<Collider>()
+        .property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+}
 
 }  // namespace cr

@@ -4,8 +4,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class SphereCollider final : public Collider {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// World units, before scale (the largest scale axis applies).
     float radius() const { return radius_; }
     void setRadius(float r);

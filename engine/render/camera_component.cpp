@@ -1,5 +1,6 @@
 #include "engine/render/camera_component.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
@@ -39,6 +40,31 @@ Camera* mainCamera(World& world) {
         for (Camera* c : o->getComponents<Camera>())
             if (c->enabled()) return c;
     return nullptr;
+}
+
+void Camera::describe(TypeRegistry& registry) {
+    // The viewport is the back end's record; the camera is what reads it from files.
+    registry.record<ViewportRect>("ViewportRect")
+        .field("x", &ViewportRect::x)
+        .field("y", &ViewportRect::y)
+        .field("width", &ViewportRect::width)
+        .field("height", &ViewportRect::height);
+    registry.enumeration<ClearMode>("CameraClear", {{"Sky", ClearMode::Sky},
+                                                    {"SolidColour", ClearMode::SolidColour},
+                                                    {"DepthOnly", ClearMode::DepthOnly},
+                                                    {"Nothing", ClearMode::Nothing}});
+    registry.component<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("depth", &Camera::depth)
+        .field("viewport", &Camera::viewport)
+        .field("clearMode", &Camera::clearMode)
+        .field("backgroundColour", &Camera::backgroundColour)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("shadows", &Camera::shadows);
 }
 
 }  // namespace cr

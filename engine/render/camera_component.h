@@ -12,10 +12,14 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class World;
 
 class Camera : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Vertical field of view, degrees (perspective cameras).
     float fieldOfView = 60.0f;
     /// Clip distances, world units.

@@ -8,8 +8,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class LensFlare : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// 0..1; 0 hides the flare.
     float strength = 1.0f;
 

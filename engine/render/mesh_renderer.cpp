@@ -1,5 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 
@@ -38,6 +39,27 @@ void MeshRenderer::collect(RenderQueue& queue) {
         item.material = material_.get(*gpu, k);
     }
     queue.add(item);
+}
+
+void MeshRenderer::describe(TypeRegistry& registry) {
+    registry.enumeration<PrimitiveMesh>("PrimitiveMesh", {{"Cube", PrimitiveMesh::Cube},
+                                                          {"Sphere", PrimitiveMesh::Sphere},
+                                                          {"Capsule", PrimitiveMesh::Capsule},
+                                                          {"Cylinder", PrimitiveMesh::Cylinder},
+                                                          {"Cone", PrimitiveMesh::Cone},
+                                                          {"Plane", PrimitiveMesh::Plane},
+                                                          {"Quad", PrimitiveMesh::Quad}});
+    registry.component<MeshRenderer>("MeshRenderer")
+        .base<RendererComponent>()
+        .field("mesh", &MeshRenderer::mesh)
+        .field("meshFile", &MeshRenderer::meshFile)
+        .field("colour", &MeshRenderer::colour)
+        .field("texture", &MeshRenderer::texture)
+        .field("textureTiling", &MeshRenderer::textureTiling)
+        .field("lit", &MeshRenderer::lit)
+        .field("transparent", &MeshRenderer::transparent)
+        .field("castsShadow", &MeshRenderer::castsShadow)
+        .field("receivesShadows", &MeshRenderer::receivesShadows);
 }
 
 }  // namespace cr

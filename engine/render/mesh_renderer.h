@@ -12,8 +12,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class MeshRenderer : public RendererComponent {
 public:
+    static void describe(TypeRegistry& registry);
+
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     /// A mesh file (`*.mesh.json`, world units in the object's space) drawn instead of `mesh`,
     /// flat-shaded; a texture on it is laid by x and z (one repeat per world unit).

@@ -1,5 +1,6 @@
 #include "engine/render/model_renderer.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -198,6 +199,16 @@ bool ModelRenderer::enclosingSphere(bool forShadows, glm::vec3& centre, float& r
     centre = sphereCentre_;
     radius = sphereRadius_;
     return true;
+}
+
+void ModelRenderer::describe(TypeRegistry& registry) {
+    registry.component<ModelRenderer>("ModelRenderer")
+        .base<RendererComponent>()
+        .property("model", &ModelRenderer::model, &ModelRenderer::setModel)
+        .field("castsShadow", &ModelRenderer::castsShadow)
+        .field("castsBlobShadow", &ModelRenderer::castsBlobShadow)
+        .field("blobShadowSize", &ModelRenderer::blobShadowSize)
+        .field("blobShadowOpacity", &ModelRenderer::blobShadowOpacity);
 }
 
 }  // namespace cr

@@ -16,10 +16,14 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class Transform;
 
 class ModelRenderer : public RendererComponent {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The parts cast sun shadows (each part's own castsShadow still counts).
     bool castsShadow = true;
     /// A soft dark disc on the ground under the object: at the object's origin (a model stands on

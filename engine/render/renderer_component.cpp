@@ -1,5 +1,6 @@
 #include "engine/render/renderer_component.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/render_system.h"
 
@@ -8,6 +9,10 @@ namespace cr {
 void RendererComponent::onLiveStateChanged() {
     if (alive() && object().isLive()) joinRenderSystem(*this, joinedTo_);
     else visible_ = false;
+}
+
+void RendererComponent::describe(TypeRegistry& registry) {
+    registry.component<RendererComponent>("RendererComponent").privateField("isVisible", &RendererComponent::visible_);
 }
 
 }  // namespace cr

@@ -10,15 +10,18 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class RendererComponent : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Seen by at least one camera in the last frame the render system ran: inside its view
     /// volume, on a layer of its culling mask, and enabled on an active object.
     bool isVisible() const { return visible_; }
 
 protected:
     friend class RenderSystem;
-    friend void registerRenderTypes();
     /// Adds this frame's items. Called only while the renderer is enabled on an active object.
     virtual void collect(RenderQueue& queue) = 0;
     /// A world-space sphere (centre and radius, world units) around every item collect() would

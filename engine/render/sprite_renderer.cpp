@@ -1,5 +1,6 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 
@@ -34,6 +35,17 @@ void SpriteRenderer::collect(RenderQueue& queue) {
         item.material = material_.get(*gpu, k);
     }
     queue.add(item);
+}
+
+void SpriteRenderer::describe(TypeRegistry& registry) {
+    registry.component<SpriteRenderer>("SpriteRenderer")
+        .base<RendererComponent>()
+        .field("sprite", &SpriteRenderer::sprite)
+        .field("colour", &SpriteRenderer::colour)
+        .field("flipX", &SpriteRenderer::flipX)
+        .field("flipY", &SpriteRenderer::flipY)
+        .field("sortOrder", &SpriteRenderer::sortOrder)
+        .field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
 }
 
 }  // namespace cr

@@ -11,8 +11,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class SpriteRenderer : public RendererComponent {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The picture shown; none draws nothing (and is never visible).
     AssetRef<Sprite> sprite;
     /// RGBA tint.

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -36,6 +37,16 @@ void Button::pointerCancel(long long contact) {
 Colour Button::tint() const {
     if (!interactable) return disabledColour;
     return isPressed() ? pressedColour : normalColour;
+}
+
+void Button::describe(TypeRegistry& registry) {
+    registry.component<Button>("Button")
+        .field("interactable", &Button::interactable)
+        .field("normalColour", &Button::normalColour)
+        .field("pressedColour", &Button::pressedColour)
+        .field("disabledColour", &Button::disabledColour)
+        .field("onClick", &Button::onClick)
+        .op("invokeClick", &Button::invokeClick);
 }
 
 }  // namespace cr::ui

@@ -12,6 +12,8 @@ namespace cr::ui {
 
 class Button : public Behaviour, public PointerTarget, public TintSource {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// A button that is not interactable shows the disabled colour and ignores presses, and still
     /// stops them from reaching what is below it.
     bool interactable = true;

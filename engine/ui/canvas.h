@@ -9,10 +9,16 @@
 #include "engine/ui/canvas_scale.h"
 #include "engine/ui/instance_list.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace cr::ui {
 
 class Canvas : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     Canvas() : listed_(this) {}
 
     /// Canvases draw in increasing order; a higher one is on top and takes the pointer first.

@@ -1,5 +1,6 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 
 namespace cr::ui {
@@ -12,6 +13,12 @@ Colour Graphic::effectiveColour() const {
         return modulate(colour, t->tint());
     }
     return colour;
+}
+
+void Graphic::describe(TypeRegistry& registry) {
+    registry.component<Graphic>("Graphic")
+        .field("colour", &Graphic::colour)
+        .field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace cr::ui

@@ -7,6 +7,10 @@
 #include "engine/ui/painter.h"
 #include "engine/ui/rect.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace cr::ui {
 
 /// Where a graphic is drawn this frame.
@@ -21,6 +25,8 @@ struct PaintContext {
 /// touch area for a button or a touch control.
 class Graphic : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// RGBA 0..1; multiplied by the tint of a button on the same object.
     Colour colour;
     /// Whether the graphic stops the pointer (and so passes it to a button or slider it belongs to).

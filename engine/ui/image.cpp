@@ -1,5 +1,6 @@
 #include "engine/ui/image.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/math.h"
 
@@ -36,6 +37,19 @@ void Image::paint(UiPainter& painter, const PaintContext& ctx) {
     p.fillOrigin = fillOrigin;
     p.fillClockwise = fillClockwise;
     painter.image(p);
+}
+
+void Image::describe(TypeRegistry& registry) {
+    registry.enumeration<FillMethod>("FillMethod", {{"None", FillMethod::None}, {"Horizontal", FillMethod::Horizontal},
+                                                    {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+    registry.component<Image>("Image")
+        .base<Graphic>()
+        .field("sprite", &Image::sprite)
+        .field("cornerRadius", &Image::cornerRadius)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillAmount", &Image::fillAmount)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise);
 }
 
 }  // namespace cr::ui

@@ -5,10 +5,16 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/sprite_file.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace cr::ui {
 
 class Image : public Graphic {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// Picture drawn tinted by the colour; none draws the plain colour.
     AssetRef<SpriteFile> sprite;
     /// Rounded corners, reference pixels; half the smaller side gives a pill or a disc.

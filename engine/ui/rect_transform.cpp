@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/assets/field_codecs.h"
+
 namespace cr::ui {
 
 Rect layoutRect(const Rect& parent, const Vec2& anchorMin, const Vec2& anchorMax, const Vec2& pivot,
@@ -23,6 +25,15 @@ void RectTransform::place(const Vec2& anchor, const Vec2& offset, const Vec2& sz
     anchorMin = anchorMax = pivot = anchor;
     anchoredPosition = offset;
     size = sz;
+}
+
+void RectTransform::describe(TypeRegistry& registry) {
+    registry.component<RectTransform>("RectTransform")
+        .field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("size", &RectTransform::size);
 }
 
 }  // namespace cr::ui

@@ -11,10 +11,16 @@
 #include "engine/math/math.h"
 #include "engine/ui/rect.h"
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace cr::ui {
 
 class RectTransform : public Component {
 public:
+    static void describe(TypeRegistry& registry);
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "engine/ui/slider.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -94,6 +95,26 @@ void Slider::paint(UiPainter& painter, const PaintContext& ctx) {
     p.colour = modulate(handleColour, tint);
     p.cornerRadius = d * 0.5f;
     painter.image(p);
+}
+
+void Slider::describe(TypeRegistry& registry) {
+    registry.enumeration<SliderDirection>("SliderDirection",
+                                          {{"LeftToRight", SliderDirection::LeftToRight}, {"RightToLeft", SliderDirection::RightToLeft},
+                                           {"BottomToTop", SliderDirection::BottomToTop}, {"TopToBottom", SliderDirection::TopToBottom}});
+    registry.component<Slider>("Slider")
+        .base<Graphic>()
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("direction", &Slider::direction)
+        .field("interactable", &Slider::interactable)
+        .property("value", &Slider::value, &Slider::setValueWithoutNotify)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .field("trackColour", &Slider::trackColour)
+        .field("fillColour", &Slider::fillColour)
+        .field("handleColour", &Slider::handleColour)
+        .field("handleSize", &Slider::handleSize)
+        .op("setValue", &Slider::setValue);
 }
 
 }  // namespace cr::ui

@@ -12,6 +12,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 
 class Slider : public Graphic, public PointerTarget {
 public:
+    static void describe(TypeRegistry& registry);
+
     float minValue = 0;
     float maxValue = 1;
     /// Values are rounded to whole numbers.

@@ -5,10 +5,16 @@
 
 #include <string>
 
+namespace cr {
+class TypeRegistry;
+}  // namespace cr
+
 namespace cr::ui {
 
 class Text : public Graphic {
 public:
+    static void describe(TypeRegistry& registry);
+
     Text() { raycastTarget = false; }
 
     std::string text;

@@ -1,5 +1,6 @@
 #include "kits/adnet/ad_overlay.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -173,6 +174,12 @@ void AdOverlay::Close() {
 void AdOverlay::ClickThrough() {
     if (closed_ || !shown_) return;
     if (onClickThrough) onClickThrough();
+}
+
+void AdOverlay::describe(TypeRegistry& registry) {
+    registry.component<AdOverlay>("AdOverlay")
+        .op("Close", &AdOverlay::Close)
+        .op("ClickThrough", &AdOverlay::ClickThrough);
 }
 
 }  // namespace cr

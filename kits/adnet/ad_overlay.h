@@ -14,11 +14,15 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class World;
 namespace ui { class Text; class Image; class Button; class RectTransform; }
 
 class AdOverlay : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     struct Options {
         /// Shown top left ("Rewarded video", "Test video").
         std::string title = "Rewarded video";

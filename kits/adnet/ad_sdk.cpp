@@ -1,5 +1,6 @@
 #include "kits/adnet/ad_sdk.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "kits/adnet/rewarded_video.h"
 
@@ -69,6 +70,10 @@ void AdSdk::loadRewarded(const std::string& unitId, const AdRequest& request, Lo
             done(nullptr, &e);
         });
     });
+}
+
+void AdSdk::describe(TypeRegistry& registry) {
+    registry.component<AdSdk>("AdSdk").field("settings", &AdSdk::settings);
 }
 
 }  // namespace cr

@@ -23,10 +23,14 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class RewardedVideo;
 
 class AdSdk : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The settings file ("ads.json"); none gives the defaults of MobileAdSettings.
     AssetRef<AdSettings> settings;
 

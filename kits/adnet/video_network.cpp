@@ -1,5 +1,6 @@
 #include "kits/adnet/video_network.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "kits/adnet/ad_overlay.h"
 
@@ -115,6 +116,10 @@ void VideoNetwork::show(const std::string& placementId, ShowListener listener) {
         const ShowCompletion state = watched ? ShowCompletion::Completed : ShowCompletion::Skipped;
         exec->post([placementId, shared, state] { if (shared->completed) shared->completed(placementId, state); });
     };
+}
+
+void VideoNetwork::describe(TypeRegistry& registry) {
+    registry.component<VideoNetwork>("VideoNetwork").field("settings", &VideoNetwork::settings);
 }
 
 }  // namespace cr

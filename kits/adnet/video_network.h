@@ -20,6 +20,8 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 /// How a started video ended.
 enum class ShowCompletion { Completed, Skipped, Unknown };
 /// Why a show failed.
@@ -28,6 +30,8 @@ const char* showErrorName(ShowError e);
 
 class VideoNetwork : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     /// The settings file ("ads.json"); none gives the defaults of VideoNetworkSettings.
     AssetRef<AdSettings> settings;
 

@@ -1,5 +1,6 @@
 #include "kits/adnet/video_network_manager.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "kits/adnet/reward_link.h"
@@ -68,6 +69,16 @@ void VideoNetworkManager::onShowFailed(const std::string& placementId, ShowError
     spdlog::info("Rewarded video failed to show ({}): {}", showErrorName(error), message);
     if (RewardScreen* screen = reward_link::screen()) screen->showAdNotAvailable();
     LoadRewardedVideo();
+}
+
+void VideoNetworkManager::describe(TypeRegistry& registry) {
+    registry.component<VideoNetworkManager>("VideoNetworkManager")
+        .field("gameId", &VideoNetworkManager::gameId)
+        .field("testMode", &VideoNetworkManager::testMode)
+        .field("rewardedPlacementId", &VideoNetworkManager::rewardedPlacementId)
+        .field("settings", &VideoNetworkManager::settings)
+        .op("ShowRewardedVideo", &VideoNetworkManager::ShowRewardedVideo)
+        .op("LoadRewardedVideo", &VideoNetworkManager::LoadRewardedVideo);
 }
 
 }  // namespace cr

@@ -18,8 +18,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class VideoNetworkManager : public Behaviour {
 public:
+    static void describe(TypeRegistry& registry);
+
     static Ref<VideoNetworkManager> ins;
 
     std::string gameId;

@@ -1,5 +1,6 @@
 #include "kits/touch/touch_button.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 
@@ -36,6 +37,13 @@ void TouchButton::onCreate() {
 void TouchButton::onDisable() {
     contacts_.clear();
     setHeld(false);
+}
+
+void TouchButton::describe(TypeRegistry& registry) {
+    registry.component<TouchButton>("TouchButton")
+        .field("key", &TouchButton::key)
+        .field("normalColour", &TouchButton::normalColour)
+        .field("pressedColour", &TouchButton::pressedColour);
 }
 
 }  // namespace cr

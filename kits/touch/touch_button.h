@@ -13,8 +13,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class TouchButton : public Behaviour, public ui::PointerTarget, public ui::TintSource {
 public:
+    static void describe(TypeRegistry& registry);
+
     TouchButton() : listed_(this) {}
 
     /// The virtual key this button holds, as TouchInput names keys ("Jump", "e").

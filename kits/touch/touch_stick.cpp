@@ -1,5 +1,6 @@
 #include "kits/touch/touch_stick.h"
 
+#include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "kits/touch/stick_math.h"
@@ -70,6 +71,18 @@ void TouchStick::paint(ui::UiPainter& painter, const ui::PaintContext& ctx) {
     p.colour = ui::modulate(knobColour, colour);
     p.cornerRadius = knob * 0.5f;
     painter.image(p);
+}
+
+void TouchStick::describe(TypeRegistry& registry) {
+    registry.component<TouchStick>("TouchStick")
+        .base<ui::Graphic>()
+        .field("horizontalAxis", &TouchStick::horizontalAxis)
+        .field("verticalAxis", &TouchStick::verticalAxis)
+        .field("ringSize", &TouchStick::ringSize)
+        .field("knobSize", &TouchStick::knobSize)
+        .field("deadZone", &TouchStick::deadZone)
+        .field("ringColour", &TouchStick::ringColour)
+        .field("knobColour", &TouchStick::knobColour);
 }
 
 }  // namespace cr

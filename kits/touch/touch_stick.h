@@ -13,8 +13,12 @@
 
 namespace cr {
 
+class TypeRegistry;
+
 class TouchStick : public ui::Graphic, public ui::PointerTarget {
 public:
+    static void describe(TypeRegistry& registry);
+
     TouchStick();
 
     /// The input axes this stick drives.
