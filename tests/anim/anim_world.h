@@ -1,10 +1,11 @@
 #pragma once
-// A world with the animation step, the test assets and the meadow scene, for the component tests.
+// The animation step, the test assets and the meadow scene, for the component tests.
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator_component.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "tests/support/world_host.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +42,12 @@ std::string assetDir();
 /// Registers the animation types and AnimProbe, and points the asset cache at the test assets.
 void setUpAnimationTypes();
 
-struct AnimWorld {
-    World world;
-    AnimationSystem system;
-    AnimWorld() { world.addSystem(&system); }
-    ~AnimWorld() { world.removeSystem(&system); }
+/// The host with the animation step alone; scenes come from the test assets.
+struct AnimWorld : WorldHost {
+    AnimWorld() : WorldHost({.systems = kHostAnimation}) {}
 
     /// Loads a scene file of the test assets; fails the test on a file error.
     void load(const std::string& assetPath);
-    /// Runs `n` frames of `dt` seconds.
-    void run(int n, double dt);
-    SceneObject& at(const std::string& path);
     Transform& tr(const std::string& path) { return at(path).transform(); }
 };
 

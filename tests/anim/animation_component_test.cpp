@@ -33,14 +33,14 @@ protected:
 };
 
 TEST_F(AnimationComponent, TheSceneFileGivesTheClipsByNameAndPlaysTheDefaultOne) {
-    EXPECT_EQ(w.system.size(), 2u);  // the wolf's Animation and the frog's Animator
+    EXPECT_EQ(w.animation().size(), 2u);  // the wolf's Animation and the frog's Animator
     for (const char* name : {"Idle", "Run", "Wave", "Jump"}) EXPECT_TRUE(anim->hasClip(name)) << name;
     EXPECT_FALSE(anim->hasClip("wolf_run"));
     EXPECT_FLOAT_EQ(anim->clipLength("Wave"), 2.0f);
     EXPECT_TRUE(anim->isPlaying("Idle"));
     // Nothing is written before the first animation step.
     expectVec(w.tr("Wolf/Body").localPosition(), {0, 3, 0});
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     // The idle clip drives its targets by path; a child it has no curve for keeps its place.
     expectVec(w.tr("Wolf/Body").localPosition(), {0, 1, 0});
     expectVec(w.tr("Wolf/Body/Head").localPosition(), {0, 0.5f, 0});
@@ -54,7 +54,7 @@ TEST_F(AnimationComponent, SamplingMovesTheChildrenByPathOverTime) {
     const double dt = 0.25;
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
-        w.run(1, dt);
+        w.frames(1, dt);
         // Head rises from 0.5 to 1.5 over the one-second run cycle.
         expectVec(w.tr("Wolf/Body/Head").localPosition(), {0, 0.5f + float(k * dt), 0});
         expectVec(w.tr("Wolf/Body").localPosition(), {10, 1, 0});
@@ -64,12 +64,12 @@ TEST_F(AnimationComponent, SamplingMovesTheChildrenByPathOverTime) {
 }
 
 TEST_F(AnimationComponent, ACrossFadeOfPointThreeSecondsKeepsTheWeightsSummingToOne) {
-    w.run(1, 0.05);  // idle is the real pose the fade starts from
+    w.frames(1, 0.05);  // idle is the real pose the fade starts from
     anim->crossFade("Run", 0.3f);
     const double dt = 0.05;
     for (int k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
-        w.run(1, dt);
+        w.frames(1, dt);
         float run = anim->state("Run").weight(), idle = anim->state("Idle").weight();
         EXPECT_NEAR(run, std::min(1.0, k * dt / 0.3), 1e-5);
         EXPECT_NEAR(run + idle, 1.0f, 1e-5f);
@@ -95,7 +95,7 @@ TEST_F(AnimationComponent, HalfSpeedTakesTwiceAsManyTicks) {
         anim->state("Jump").setSpeed(c.speed);
         anim->play("Jump");
         for (int k = 1; k <= c.ticksToEnd; ++k) {
-            w.run(1, 0.25);
+            w.frames(1, 0.25);
             double expected = std::min(1.0, k * 0.25 * c.speed);
             EXPECT_NEAR(anim->state("Jump").normalizedTime(), expected, 1e-6);
             // The root target is the object itself.
@@ -124,7 +124,7 @@ TEST_F(AnimationComponent, MixingTransformsRestrictAClipToASubtree) {
         a->play("Run");
         a->play("Wave");  // another layer: the run goes on underneath
         EXPECT_TRUE(a->isPlaying("Run"));
-        w2.run(1, 0.25);
+        w2.frames(1, 0.25);
         expectRotation(w2.tr("Wolf/Body/ArmL").localRotation(), anim::eulerDegreesToQuat({0, 0, 90}));
         expectVec(w2.tr("Wolf/Body/ArmL/HandL").localPosition(), c.hand);
         // Outside the subtree the run clip still rules.
@@ -136,7 +136,7 @@ TEST_F(AnimationComponent, MixingTransformsRestrictAClipToASubtree) {
 TEST_F(AnimationComponent, AMixingTransformByPathAndOneOutsideTheObject) {
     anim->state("Wave").addMixingTransform("Body/Leg");
     anim->play("Wave");
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     expectRotation(w.tr("Wolf/Body/Leg").localRotation(), euler(0, 0, -90));
     expectRotation(w.tr("Wolf/Body/ArmL").localRotation(), euler(0, 0, 0));  // left as idle put it
     EXPECT_THROW(anim->state("Wave").addMixingTransform(w.tr("Frog/Body")), UnknownAnimationName);
@@ -146,17 +146,17 @@ TEST_F(AnimationComponent, AMixingTransformByPathAndOneOutsideTheObject) {
 TEST_F(AnimationComponent, AnEventCallsItsOperationOncePerCrossing) {
     anim->play("Run");
     // The run clip's footstep sits at 0.5 s of each one-second loop.
-    w.run(10, 0.25);  // 2.5 s: passes 0.5, 1.5 and 2.5
+    w.frames(10, 0.25);  // 2.5 s: passes 0.5, 1.5 and 2.5
     EXPECT_EQ(probe->footsteps, (std::vector<std::string>{"run", "run", "run"}));
     // A big step over the loop's end still sends each passing once.
-    w.run(1, 0.3);  // 2.5 .. 2.8
-    w.run(1, 0.3);  // 2.8 .. 3.1
-    w.run(1, 0.3);  // 3.1 .. 3.4
-    w.run(1, 0.2);  // 3.4 .. 3.6: passes 3.5
+    w.frames(1, 0.3);  // 2.5 .. 2.8
+    w.frames(1, 0.3);  // 2.8 .. 3.1
+    w.frames(1, 0.3);  // 3.1 .. 3.4
+    w.frames(1, 0.2);  // 3.4 .. 3.6: passes 3.5
     EXPECT_EQ(probe->footsteps.size(), 4u);
     // A once clip's end event fires once, however long it then holds.
     anim->play("Jump");
-    w.run(12, 0.25);
+    w.frames(12, 0.25);
     EXPECT_EQ(probe->lands, 1);
 }
 
@@ -181,7 +181,7 @@ TEST_F(AnimationComponent, AnUnknownClipLogsOneErrorAndEndsOnlyThatCallback) {
         logCapture().clear();
         probe->onFrameHook = [&](AnimProbe&) { c.call(*anim); };
         int before = frogFrames;
-        w.run(1, 0.05);
+        w.frames(1, 0.05);
         EXPECT_FALSE(probe->hookFinished);  // the callback ended at the call
         EXPECT_EQ(frogFrames, before + 1);  // other behaviours ran
         EXPECT_EQ(logCapture().errorCount(), 1);
@@ -194,19 +194,19 @@ TEST_F(AnimationComponent, AnUnknownClipLogsOneErrorAndEndsOnlyThatCallback) {
 
 TEST_F(AnimationComponent, TimeScaleZeroFreezesPlaybackPoseAndEvents) {
     anim->play("Run");
-    w.run(1, 0.25);
-    w.world.time().timeScale = 0;
+    w.frames(1, 0.25);
+    w.world().time().timeScale = 0;
     Vec3 head = w.tr("Wolf/Body/Head").localPosition();
-    w.run(20, 0.25);
+    w.frames(20, 0.25);
     EXPECT_DOUBLE_EQ(anim->state("Run").time(), 0.25);
     expectVec(w.tr("Wolf/Body/Head").localPosition(), head, 0);
     EXPECT_TRUE(probe->footsteps.empty());
     // A change asked for while frozen shows once time runs again.
     anim->crossFade("Idle");
-    w.run(3, 0.25);
+    w.frames(3, 0.25);
     EXPECT_FLOAT_EQ(anim->state("Run").weight(), 1.0f);
-    w.world.time().timeScale = 0.5f;
-    w.run(1, 0.25);  // 0.125 s of game time
+    w.world().time().timeScale = 0.5f;
+    w.frames(1, 0.25);  // 0.125 s of game time
     EXPECT_DOUBLE_EQ(anim->state("Run").time(), 0.375);
     EXPECT_NEAR(anim->state("Idle").weight(), 0.125f / 0.3f, 1e-5f);
 }
@@ -214,44 +214,44 @@ TEST_F(AnimationComponent, TimeScaleZeroFreezesPlaybackPoseAndEvents) {
 TEST_F(AnimationComponent, DisabledOrInactiveAnimationsDoNotAnimate) {
     anim->play("Run");
     anim->setEnabled(false);
-    w.run(2, 0.25);
+    w.frames(2, 0.25);
     EXPECT_DOUBLE_EQ(anim->state("Run").time(), 0.0);
     anim->setEnabled(true);
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     EXPECT_DOUBLE_EQ(anim->state("Run").time(), 0.25);
     w.at("Wolf").setActive(false);
-    EXPECT_EQ(w.system.size(), 1u);
-    w.run(2, 0.25);
+    EXPECT_EQ(w.animation().size(), 1u);
+    w.frames(2, 0.25);
     EXPECT_DOUBLE_EQ(anim->state("Run").time(), 0.25);
     w.at("Wolf").setActive(true);
-    EXPECT_EQ(w.system.size(), 2u);
-    w.run(1, 0.25);
+    EXPECT_EQ(w.animation().size(), 2u);
+    w.frames(1, 0.25);
     EXPECT_DOUBLE_EQ(anim->state("Run").time(), 0.5);
 }
 
 TEST_F(AnimationComponent, TheBindingFollowsChildrenThatAreDestroyedAddedRenamedOrMoved) {
     anim->play("Run");
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     // Destroyed: the head is no longer driven and nothing touches freed memory.
-    w.world.destroy(w.at("Wolf/Body/Head"));
-    w.run(2, 0.25);
+    w.world().destroy(w.at("Wolf/Body/Head"));
+    w.frames(2, 0.25);
     EXPECT_EQ(anim->binding().missingCount(), 1);
     // A new child by that name is picked up.
-    SceneObject& head = w.world.createObject("Head", &w.tr("Wolf/Body"));
-    w.run(1, 0.25);
+    SceneObject& head = w.world().createObject("Head", &w.tr("Wolf/Body"));
+    w.frames(1, 0.25);
     EXPECT_EQ(anim->binding().missingCount(), 0);
     expectVec(head.transform().localPosition(), {0, 0.5f + 0.0f, 0});  // time 1.0 wraps to the start
     // Renamed away: no longer driven, keeps its last pose.
     head.setName("Skull");
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     expectVec(head.transform().localPosition(), {0, 0.5f, 0});
     EXPECT_EQ(anim->binding().missingCount(), 1);
     head.setName("Head");
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     expectVec(head.transform().localPosition(), {0, 1.0f, 0});
     // Moved under another parent: the path no longer reaches it.
     head.transform().setParent(&w.tr("Wolf"), false);
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     EXPECT_EQ(anim->binding().missingCount(), 1);
     expectVec(head.transform().localPosition(), {0, 1.0f, 0});
 }
@@ -260,15 +260,15 @@ TEST_F(AnimationComponent, AStateHandleOutlivingItsComponentEndsTheCallback) {
     AnimationStateRef run = anim->state("Run");
     run.setSpeed(0.56f);
     EXPECT_FLOAT_EQ(anim->state("Run").speed(), 0.56f);
-    w.world.destroy(*anim);
-    w.run(1, 0.25);
-    EXPECT_EQ(w.system.size(), 1u);
+    w.world().destroy(*anim);
+    w.frames(1, 0.25);
+    EXPECT_EQ(w.animation().size(), 1u);
     EXPECT_THROW((void)run.speed(), MissingReference);
 }
 
 TEST_F(AnimationComponent, OperationsAnswerMessagesAndFieldsReadBack) {
     EXPECT_EQ(w.at("Wolf").sendMessage("crossFade", std::string("Run")), 1);
-    w.run(1, 0.15);
+    w.frames(1, 0.15);
     EXPECT_NEAR(anim->state("Run").weight(), 0.5f, 1e-5f);  // the default 0.3 s fade, half-way
     w.at("Wolf").sendMessage("play", std::string("Wave"));
     EXPECT_TRUE(anim->isPlaying("Wave"));

@@ -71,34 +71,34 @@ TEST_F(AnimatorComponent, ParametersReadBackAndBadOnesEndTheCall) {
         }
     }
     // No controller at all: every call is the same kind of error.
-    Animator& bare = w.world.createObject("Bare").addComponent<Animator>();
+    Animator& bare = w.world().createObject("Bare").addComponent<Animator>();
     EXPECT_FALSE(bare.hasController());
     EXPECT_EQ(bare.currentClipName(), "");
     EXPECT_THROW(bare.setTrigger("Jump"), UnknownAnimationName);
-    w.run(1, 0.25);  // and it is skipped by the animation step
+    w.frames(1, 0.25);  // and it is skipped by the animation step
 }
 
 TEST_F(AnimatorComponent, ATriggerFiresItsTransitionOnceAndTheClipTurnsToFall) {
     EXPECT_EQ(animator->currentClipName(), "FrogIdle");
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     probe->onFrameHook = [](AnimProbe& p) {
         p.getComponent<Animator>()->setTrigger("Jump");
         p.onFrameHook = nullptr;  // once
     };
-    w.run(1, 0.25);  // set in the frame step, taken in the animation step of the same frame
+    w.frames(1, 0.25);  // set in the frame step, taken in the animation step of the same frame
     EXPECT_EQ(animator->currentStateName(), "Jump");
     EXPECT_EQ(animator->currentClipName(), "FrogJump");
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     // The jump state's start event, and the trigger was consumed: no second jump.
     EXPECT_EQ(probe->jumpsStarted, 1);
     EXPECT_EQ(animator->currentClipName(), "FrogJump");
-    w.run(1, 0.25);  // the half-second jump has ended: on to the fall
+    w.frames(1, 0.25);  // the half-second jump has ended: on to the fall
     EXPECT_EQ(animator->currentClipName(), "Fall");
-    w.run(8, 0.25);
+    w.frames(8, 0.25);
     EXPECT_EQ(animator->currentClipName(), "Fall");
     EXPECT_EQ(probe->jumpsStarted, 1);
     animator->setBool("IsGrounded", true);
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     EXPECT_EQ(animator->currentClipName(), "FrogIdle");
     // A state without a clip: the base layer plays no clip.
     animator->play("Empty");
@@ -107,7 +107,7 @@ TEST_F(AnimatorComponent, ATriggerFiresItsTransitionOnceAndTheClipTurnsToFall) {
     animator->play("Idle");
     animator->setTrigger("Jump");
     animator->resetTrigger("Jump");
-    w.run(2, 0.25);
+    w.frames(2, 0.25);
     EXPECT_EQ(animator->currentStateName(), "Idle");
     EXPECT_EQ(probe->jumpsStarted, 1);
 }
@@ -116,26 +116,26 @@ TEST_F(AnimatorComponent, RootMotionMovesTheObjectAlongTheClipsRootPath) {
     // The frog stands at (1, 0, 2) turned 90 degrees right: its forward is +X.
     const Vec3 start{1, 0, 2};
     animator->setFloat("Forward", 1);
-    w.run(1, 0.25);  // idle (no root travel) hands over to walk at the end of this step
+    w.frames(1, 0.25);  // idle (no root travel) hands over to walk at the end of this step
     EXPECT_EQ(animator->currentStateName(), "Walk");
     expectVec(w.tr("Frog").position(), start);
     // The walk clip's root runs 2 units forward and turns 40 degrees in its one-second cycle.
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
-        w.run(1, 0.25);
+        w.frames(1, 0.25);
         float t = 0.25f * float(k);
         Vec3 expected = start + yaw(90) * (yaw(0) * Vec3(0, 0, 2 * t));
         expectVec(w.tr("Frog").position(), expected);
         expectRotation(w.tr("Frog").rotation(), yaw(90) * yaw(40 * t));
     }
     // Past the loop's end the frog goes on from where it is instead of snapping back.
-    w.run(2, 0.25);
+    w.frames(2, 0.25);
     Vec3 expected = start + yaw(90) * Vec3(0, 0, 2) + yaw(130) * Vec3(0, 0, 1);
     expectVec(w.tr("Frog").position(), expected);
     expectRotation(w.tr("Frog").rotation(), yaw(150));
     // Switched off: the clip's root curve is written into the frog's own local pose again.
     animator->applyRootMotion = false;
-    w.run(1, 0.25);  // walk time 1.75
+    w.frames(1, 0.25);  // walk time 1.75
     expectVec(w.tr("Frog").localPosition(), {0, 0, 1.5f});
     expectRotation(w.tr("Frog").localRotation(), yaw(30));
 }
@@ -143,10 +143,10 @@ TEST_F(AnimatorComponent, RootMotionMovesTheObjectAlongTheClipsRootPath) {
 TEST_F(AnimatorComponent, RootMotionGoesToAReceiverWhenTheObjectHasOne) {
     auto& sink = w.at("Frog").addComponent<MotionSink>();
     animator->setFloat("Forward", 1);
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     int callsBefore = sink.calls;
     EXPECT_EQ(callsBefore, 1);  // also called with no motion (the idle step)
-    w.run(2, 0.25);
+    w.frames(2, 0.25);
     EXPECT_EQ(sink.calls, 3);
     // Two quarter cycles of the walk, in world axes. This receiver does not turn the object, so the
     // second step's travel is along the clip's 10-degree turn seen from the unturned frog.
@@ -159,21 +159,21 @@ TEST_F(AnimatorComponent, RootMotionGoesToAReceiverWhenTheObjectHasOne) {
 
 TEST_F(AnimatorComponent, SpeedAndTimeScaleScaleTheMachine) {
     animator->setFloat("Forward", 1);
-    w.run(1, 0.25);
+    w.frames(1, 0.25);
     animator->speed = 0.5f;
-    w.run(2, 0.25);  // a quarter of the walk cycle: half a unit along +X
+    w.frames(2, 0.25);  // a quarter of the walk cycle: half a unit along +X
     expectVec(w.tr("Frog").position(), {1.5f, 0, 2});
     EXPECT_NEAR(animator->machine()->normalizedTime(), 0.25, 1e-6);
     // Time scale 0: no step, no root motion, no transition, even with the trigger waiting.
-    w.world.time().timeScale = 0;
+    w.world().time().timeScale = 0;
     Vec3 frozen = w.tr("Frog").position();
     animator->setTrigger("Jump");
-    w.run(10, 0.25);
+    w.frames(10, 0.25);
     expectVec(w.tr("Frog").position(), frozen, 0);
     EXPECT_EQ(animator->currentStateName(), "Walk");
     EXPECT_NEAR(animator->machine()->normalizedTime(), 0.25, 1e-6);
-    w.world.time().timeScale = 1;
-    w.run(1, 0.25);
+    w.world().time().timeScale = 1;
+    w.frames(1, 0.25);
     EXPECT_EQ(animator->currentStateName(), "Jump");
 }
 

@@ -97,10 +97,10 @@ TEST(DemoEffects, TheExplosionShowsTenFramesATenthOfASecondApartThenNothing) {
     EXPECT_FALSE(d.explosionSpriteRenderer->sprite) << "nothing shows before the first explosion";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        w.keys.held.insert("6");
+        w.input().hold("6");
         double t = 0;
         std::vector<Shown> shown = watch(w, *d.explosionSpriteRenderer, d.explosionSprites, 1.5, t);
-        w.keys.held.erase("6");
+        w.input().release("6");
         // Nothing until the first frame, frames 0..9 in order, then nothing again.
         ASSERT_EQ(shown.front().frame, -1);
         shown.erase(shown.begin());
@@ -124,7 +124,7 @@ TEST(DemoEffects, TheCoinSpinsThroughEightFramesAndEndsOnTheFirst) {
     w.frame();
     Demo& d = w.demo();
     ASSERT_EQ(d.coinSprites.size(), 8u);
-    w.keys.held.insert("5");
+    w.input().hold("5");
     double t = 0;
     std::vector<Shown> shown = watch(w, *d.coinSpriteRenderer, d.coinSprites, 0.8, t);
     // Frame 0 at rest, then 0..7, then back to 0.
@@ -162,9 +162,9 @@ TEST(DemoEffects, TheJumpRisesFallsAndLandsOnTheGroundSprite) {
     EXPECT_EQ(w.played(), std::vector<std::string>{clip("jump", 0)});
 
     // Held, it jumps again each time it lands; let go, it stays down.
-    w.keys.held.insert("1");
+    w.input().hold("1");
     w.run(3);
-    w.keys.held.erase("1");
+    w.input().release("1");
     EXPECT_GE(w.played().size(), 4u);
     EXPECT_LE(w.played().size(), 6u);
     w.run(1.5);
@@ -224,7 +224,7 @@ TEST(DemoEffects, LaserShotsFollowTheSpawnPointAndGoOffScreen) {
 TEST(DemoEffects, TheCaptionNamesTheLastEffectAndItsVariant) {
     EffectsWorld w;
     w.frame();
-    auto* caption = w.world.findByPath("Canvas/Caption/Text")->getComponent<cr::ui::Text>();
+    auto* caption = w.world().findByPath("Canvas/Caption/Text")->getComponent<cr::ui::Text>();
     EXPECT_EQ(caption->text, "Tap or press 1 to 6");
     for (int i = 0; i < 7; ++i) w.tap("4");
     EXPECT_EQ(caption->text, "Laser 7 / 30");

@@ -27,22 +27,15 @@ public:
 };
 
 struct GuiWorld {
-    World world;
-    uitest::Device device;
-    GuiSystem gui;
+    cr::test::WorldHost host{{.systems = cr::test::kHostInput | cr::test::kHostGui}};
+    World& world = host.world();
+    GuiSystem& gui = host.gui();
     GuiProbe* probe = nullptr;
     GuiWorld(int w, int h) {
-        installLog(true);
         registerGuiTypes();
         Assets::instance().setRoots({std::string(CR_TEST_FIXTURES) + "/ui"});
         gui.setScreenSize(w, h);
-        world.addSystem(&device);
-        world.addSystem(&gui);
         probe = &world.createObject("Gui").addComponent<GuiProbe>();
-    }
-    ~GuiWorld() {
-        world.removeSystem(&gui);
-        world.removeSystem(&device);
     }
     void frame(Vec2 p, bool held) {
         world.input().setPointer(p, held);

@@ -57,20 +57,20 @@ struct FieldWorld : UiWorld {
         world.tick(1.0 / 60);
     }
     void type(const std::string& text) {
-        device.next = [text](Input& in) { in.addTypedText(text); };
+        device.next([text](Input& in) { in.addTypedText(text); });
         world.tick(1.0 / 60);
     }
     /// A press and a release at `p` made in the input step, as a mouse or a finger makes them.
     void tap(Vec2 p) {
-        device.next = [p](Input& in) { in.setPointer(p, true); };
+        device.next([p](Input& in) { in.setPointer(p, true); });
         world.tick(1.0 / 60);
-        device.next = [p](Input& in) { in.setPointer(p, false); };
+        device.next([p](Input& in) { in.setPointer(p, false); });
         world.tick(1.0 / 60);
     }
     void key(const std::string& name) {
-        device.next = [name](Input& in) { in.setKey(name, true); };
+        device.next([name](Input& in) { in.setKey(name, true); });
         world.tick(1.0 / 60);
-        device.next = [name](Input& in) { in.setKey(name, false); };
+        device.next([name](Input& in) { in.setKey(name, false); });
         world.tick(1.0 / 60);
     }
 };

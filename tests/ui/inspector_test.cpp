@@ -41,28 +41,22 @@ void registerCritter() {
 }
 
 struct InspectorWorld {
-    World world;
-    uitest::Device device;
-    GuiSystem gui;
+    cr::test::WorldHost host{{.systems = cr::test::kHostInput | cr::test::kHostGui}};
+    World& world = host.world();
+    cr::test::HostInput& device = host.input();
+    GuiSystem& gui = host.gui();
     SceneObject* meadow = nullptr;
     SceneObject* wolf = nullptr;
     SceneObject* tail = nullptr;
     Critter* critter = nullptr;
     InspectorWorld() {
-        installLog(true);
         registerCritter();
-        world.addSystem(&device);
-        world.addSystem(&gui);
         meadow = &world.createObject("Meadow");
         wolf = &world.createObject("Wolf", &meadow->transform());
         tail = &world.createObject("Tail", &wolf->transform());
         tail->setActive(false);
         world.createObject("Sky");
         critter = &wolf->addComponent<Critter>();
-    }
-    ~InspectorWorld() {
-        world.removeSystem(&gui);
-        world.removeSystem(&device);
     }
     void frame(Vec2 p, bool held) {
         world.input().setPointer(p, held);
@@ -143,10 +137,10 @@ TEST(InspectorWindow, F1TogglesAndClicksSelectAndEdit) {
     InspectorWorld iw;
     iw.world.tick(1.0 / 60);
     EXPECT_FALSE(iw.gui.inspector().visible());
-    iw.device.next = [](Input& in) { in.setKey("f1", true); };
+    iw.device.next([](Input& in) { in.setKey("f1", true); });
     iw.world.tick(1.0 / 60);
     EXPECT_TRUE(iw.gui.inspector().visible());
-    iw.device.next = [](Input& in) { in.setKey("f1", false); };
+    iw.device.next([](Input& in) { in.setKey("f1", false); });
     iw.world.tick(1.0 / 60);
     EXPECT_TRUE(iw.gui.inspector().visible());
 
@@ -174,7 +168,7 @@ TEST(InspectorWindow, F1TogglesAndClicksSelectAndEdit) {
     EXPECT_EQ(iw.gui.inspector().lastError(), "");
 
     // F1 again closes it.
-    iw.device.next = [](Input& in) { in.setKey("f1", true); };
+    iw.device.next([](Input& in) { in.setKey("f1", true); });
     iw.world.tick(1.0 / 60);
     EXPECT_FALSE(iw.gui.inspector().visible());
 }

@@ -20,19 +20,9 @@ protected:
         uitest::registerUiProbe();
         Assets::instance().setRoots({std::string(CR_TEST_FIXTURES) + "/ui"});
         Assets::instance().clearCache();
-        world.addSystem(&ui);
     }
-    void TearDown() override { world.removeSystem(&ui); }
 
-    std::string loadText(const std::string& text) {
-        try {
-            auto doc = std::make_shared<const JsonDoc>(JsonDoc::parse(text, "canvas.json"));
-            SceneLoader::commit(world, SceneLoader::build(world, doc));
-            return {};
-        } catch (const FileError& e) {
-            return e.what();
-        }
-    }
+    std::string loadText(const std::string& text) { return host.loadJson(text, "canvas.json"); }
     /// Presses at the element's centre as the locator gives it, then releases.
     void clickAt(const std::string& path) {
         SceneObject* o = world.findByPath(path);
@@ -45,9 +35,10 @@ protected:
         world.tick(1.0 / 60);
     }
 
-    World world;
-    UiSystem ui;
     RecordingPainter painter;
+    cr::test::WorldHost host{{.systems = cr::test::kHostUi}};
+    World& world = host.world();
+    UiSystem& ui = host.ui();
 };
 
 TEST_F(UiScene, LoadsAndClicksThroughTheFile) {

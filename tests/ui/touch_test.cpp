@@ -187,7 +187,7 @@ TEST(TouchKeys, ButtonsHoldVirtualKeysWithEdges) {
 
     // The keyboard's key of the same name is the same virtual key; a touch while it is held is no
     // new press.
-    u.device.next = [](Input& i) { i.setKey("e", true); };
+    u.device.next([](Input& i) { i.setKey("e", true); });
     u.world.tick(1.0 / 60);
     EXPECT_TRUE(ti.getKeyDown("e"));
     in.setTouch(4, {1020, 620}, true);
@@ -195,7 +195,7 @@ TEST(TouchKeys, ButtonsHoldVirtualKeysWithEdges) {
     EXPECT_TRUE(use.held());
     EXPECT_TRUE(ti.getKey("e"));
     EXPECT_FALSE(ti.getKeyDown("e"));
-    u.device.next = [](Input& i) { i.setKey("e", false); };
+    u.device.next([](Input& i) { i.setKey("e", false); });
     u.world.tick(1.0 / 60);
     EXPECT_TRUE(ti.getKey("e")) << "still held by the finger";
     EXPECT_FALSE(ti.getKeyUp("e"));

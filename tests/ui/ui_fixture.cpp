@@ -39,14 +39,7 @@ UiWorld::UiWorld(int width, int height) {
     registerUiProbe();
     ui.setScreenSize(width, height);
     ui.setPainter(&painter);
-    world.addSystem(&device);
-    world.addSystem(&ui);
     probe = &world.createObject("Probe").addComponent<UiProbe>();
-}
-
-UiWorld::~UiWorld() {
-    world.removeSystem(&ui);
-    world.removeSystem(&device);
 }
 
 SceneObject& UiWorld::canvas(const std::string& name, int sortOrder) {

@@ -10,8 +10,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/world_host.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,25 +36,17 @@ cr::UiEvent valueEvent(UiProbe& probe);
 /// An event that passes the caller's text to UiProbe.Typed on `probe`.
 cr::UiEvent textEvent(UiProbe& probe);
 
-/// A device that writes into the input state during the input step, as SDL and input scripts do
-/// (keys set between frames would lose their edge when the frame begins).
-struct Device final : cr::System {
-    std::function<void(cr::Input&)> next;
-    void pollInput(cr::World& w) override {
-        if (next) next(w.input());
-        next = nullptr;
-    }
-};
-
-/// A world with a UI system at a window size, a probe object and helpers to add elements.
+/// The host with the input device and the UI system at a window size, a probe object and helpers
+/// to add elements.
 struct UiWorld {
     explicit UiWorld(int width = 1280, int height = 720);
-    ~UiWorld();
 
-    cr::World world;
-    Device device;
-    cr::ui::UiSystem ui;
     cr::ui::RecordingPainter painter;
+    cr::test::WorldHost host{{.systems = cr::test::kHostInput | cr::test::kHostUi}};
+    cr::World& world = host.world();
+    cr::ui::UiSystem& ui = host.ui();
+    /// Writes into the input state at the input step, as SDL and input scripts do.
+    cr::test::HostInput& device = host.input();
     UiProbe* probe = nullptr;
 
     cr::SceneObject& canvas(const std::string& name = "Canvas", int sortOrder = 0);
