@@ -1,5 +1,8 @@
 // critter-rally: the game, and its headless runner for tests, benchmarks and CI.
+#include "app/register_types.h"
 #include "app/runner.h"
+#include "engine/core/reflect.h"
+#include "engine/core/type_listing.h"
 #include "engine/audio/audio_device.h"
 
 #include <CLI/CLI.hpp>
@@ -57,11 +60,22 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shots, "FRAME:PNG - write that frame as a PNG (repeatable)");
     app.add_option("--report", o.reportFile, "Write a JSON summary at exit");
     app.add_option("--probe", o.probes, "PATH:Component.field to read into the report (repeatable)");
+    bool listTypes = false;
+    app.add_flag("--list-types", listTypes,
+                 "Print every registered component and record (fields, defaults, operations, routines) as "
+                 "Markdown and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? 0 : cr::kExitFileError;
+    }
+    if (listTypes) {
+        // Only the registry: no window, audio device, store or scene, so it runs anywhere.
+        cr::registerAllTypes();
+        std::cout << cr::listTypes(cr::TypeRegistry::instance());
+        std::cout.flush();
+        return std::cout ? 0 : cr::kExitFileError;
     }
     if (*framesOpt) o.frames = frames;
     if (*secondsOpt) o.seconds = seconds;

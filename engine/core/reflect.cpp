@@ -98,6 +98,11 @@ const EnumInfo* TypeRegistry::findEnum(std::type_index t) const {
     auto it = enums_.find(t);
     return it == enums_.end() ? nullptr : &it->second;
 }
+std::vector<const EnumInfo*> TypeRegistry::allEnums() const {
+    std::vector<const EnumInfo*> out;
+    for (const auto& t : enumOrder_) out.push_back(&enums_.at(t));
+    return out;
+}
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& t : types_) out.push_back(t.get());

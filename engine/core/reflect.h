@@ -81,6 +81,8 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> create;
+    /// A fresh record as its constructor leaves it (records only; none when it needs arguments).
+    std::function<std::shared_ptr<void>()> createRecord;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<RoutineInfo> routines;
@@ -113,12 +115,15 @@ public:
         EnumInfo info{std::move(name), {}};
         for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<int>(v));
         enums_[typeid(E)] = std::move(info);
+        enumOrder_.emplace_back(typeid(E));
     }
 
     const TypeInfo* find(std::type_index t) const;
     const TypeInfo* find(std::string_view name) const;
     const EnumInfo* findEnum(std::type_index t) const;
     std::vector<const TypeInfo*> all() const;
+    /// Every enumeration, in registration order.
+    std::vector<const EnumInfo*> allEnums() const;
 
 private:
     template <class T> friend class TypeBuilder;
@@ -127,6 +132,7 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
+    std::vector<std::type_index> enumOrder_;
 };
 
 // --- field codecs ----------------------------------------------------------------------------
@@ -289,6 +295,8 @@ template <class T>
 TypeBuilder<T> TypeRegistry::record(std::string name) {
     bool existed = false;
     TypeInfo* info = add(std::move(name), typeid(T), existed);
+    if constexpr (std::is_default_constructible_v<T>)
+        if (!existed) info->createRecord = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
     return TypeBuilder<T>(info, existed);
 }
 
