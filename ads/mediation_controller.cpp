@@ -2,6 +2,7 @@
 
 #include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "kits/adnet/video_network_manager.h"
 
@@ -108,6 +109,8 @@ void MediationController::onUserEarnedReward(const AdReward&) {
 }
 
 void MediationController::describe(TypeRegistry& registry) {
+    // Tests put the live instance back to none before each test; the game never does.
+    cr::Statics::add("MediationController.ins", [] { MediationController::ins = {}; });
     registry.component<MediationController>("MediationController")
         .field("RewAdUnitId", &MediationController::RewAdUnitId)
         .field("settings", &MediationController::settings)

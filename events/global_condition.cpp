@@ -2,9 +2,9 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/field_codecs.h"
+#include "engine/core/scene_error.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
-
-#include <spdlog/spdlog.h>
 
 namespace events {
 
@@ -19,19 +19,16 @@ void GlobalConditionC::onFrame() {
 }
 
 void GlobalConditionC::CheckCondition() {
-    if (!validEventId(eventId)) {
-        // Reported and nothing else: the holder stays, so a keepUpdate holder reports it each frame.
-        spdlog::error("IndexError: eventId {} is outside 0..{} in GlobalConditionC.CheckCondition on '{}'", eventId,
-                      kEventVarCount - 1, name());
-        return;
-    }
-    if (eventVar[static_cast<std::size_t>(eventId)] < conditionValue) return;
+    // A bad index is a scene error that ends this check: nothing happens and the holder stays, so a
+    // keepUpdate holder reports it each frame.
+    if (checkedAt(eventVar, eventId, "eventVar") < conditionValue) return;
     SceneObject* target = targetObject.object.get();
     switch (eventAction) {
         case EvAction::Spawn: {
-            // Only a template can be spawned; with none the check fails here and the holder stays.
-            if (!targetObject.isTemplate()) throw MissingReference("targetObject is no template to spawn");
-            Ref<SceneObject> made = instantiate(world(), targetObject.tpl, transform().position(), transform().rotation());
+            // A template, or an object of the scene copied as it is now; with neither the check fails
+            // here and the holder stays.
+            Ref<SceneObject> made =
+                spawnObjectOrTemplate(world(), targetObject, transform().position(), transform().rotation(), "targetObject");
             if (!sendMsgTo.empty()) made->sendMessage(sendMsgTo);
             break;
         }
@@ -52,6 +49,8 @@ void GlobalConditionC::CheckCondition() {
 }
 
 void GlobalConditionC::describe(TypeRegistry& registry) {
+    // The process-wide state lives for the whole run; tests put it back before each test.
+    Statics::add("GlobalConditionC.state", [] { GlobalConditionState::reset(); });
     registry.enumeration<EvAction>("EvAction", {{"Spawn", EvAction::Spawn},
                                                {"Enable", EvAction::Enable},
                                                {"Delete", EvAction::Delete},

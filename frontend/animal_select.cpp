@@ -2,6 +2,7 @@
 
 #include "engine/assets/field_codecs.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/platform/settings_store.h"
@@ -104,6 +105,8 @@ void AnimalSelect::showAdComplete() { panel_AdComplete->setActive(true); }
 void AnimalSelect::showAdNotAvailable() { panel_AdNotAvbl->setActive(true); }
 
 void AnimalSelect::describe(TypeRegistry& registry) {
+    // Tests put the live instance back to none before each test; the game never does.
+    cr::Statics::add("AnimalSelect.ins", [] { AnimalSelect::ins = {}; });
     registry.component<AnimalSelect>("AnimalSelect")
         .field("Animals", &AnimalSelect::Animals)
         .field("Animal_index", &AnimalSelect::Animal_index)

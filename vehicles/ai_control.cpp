@@ -2,6 +2,7 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
 #include "kits/vehicle/vehicle_control.h"
@@ -15,6 +16,9 @@ cr::Ref<AIControl> AIControl::manage;
 cr::Ref<cr::VehicleControl> AIControl::CurrentVehicle;
 
 void AIControl::describe(cr::TypeRegistry& registry) {
+    // Tests put the live instance back to none before each test; the game never does.
+    cr::Statics::add("AIControl.manage", [] { AIControl::manage = {}; });
+    cr::Statics::add("AIControl.CurrentVehicle", [] { AIControl::CurrentVehicle = {}; });
     registry.enumeration<cr::ControlMode>("ControlMode",
                                           {{"Simple", cr::ControlMode::Simple}, {"Mobile", cr::ControlMode::Mobile}});
     registry.component<AIControl>("AIControl")

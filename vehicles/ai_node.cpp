@@ -3,7 +3,7 @@
 #include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "vehicles/editor_lines.h"
+#include "engine/core/editor_draw.h"
 
 namespace vehicles {
 
@@ -21,12 +21,12 @@ void AINode::describe(cr::TypeRegistry& registry) {
 
 cr::Colour AINode::drawColour() const { return nodeSetting.brakeing ? cr::Colour{1, 0, 0, 1} : GizmosColor; }
 
-void AINode::onEditorDraw(cr::EditorDraw&) {
+void AINode::onEditorDraw(cr::EditorDraw& draw) {
     if (cr::SceneObject* next = nextNode.get()) {
         const cr::Vec3 to = next->transform().position() - transform().position();
         if (glm::length(to) > 0) transform().setRotation(cr::lookRotation(to, cr::kUp));
     }
-    drawSolidSphere(world(), transform().position(), 1.0f, drawColour());
+    draw.solidSphere(transform().position(), 1.0f, drawColour());
 }
 
 }  // namespace vehicles

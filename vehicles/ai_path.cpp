@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "vehicles/ai_node.h"
-#include "vehicles/editor_lines.h"
+#include "engine/core/editor_draw.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ cr::SceneObject* childNamed(cr::Transform& parent, const std::string& name) {
 
 }  // namespace
 
-void AIPath::onEditorDraw(cr::EditorDraw&) {
+void AIPath::onEditorDraw(cr::EditorDraw& draw) {
     cr::Transform& self = transform();
     int counter = 1;
     // A copy: adding a node component does not change the children, but stay safe against it.
@@ -40,7 +40,7 @@ void AIPath::onEditorDraw(cr::EditorDraw&) {
         cr::SceneObject* next = childNamed(self, std::to_string(counter + 1));
         cr::SceneObject* prev = childNamed(self, std::to_string(counter - 1));
         if (next) {
-            drawLine(world(), t->position(), next->transform().position(), pathColor);
+            draw.line(t->position(), next->transform().position(), pathColor);
             node->nextNode = cr::Ref<cr::SceneObject>(next);
         }
         if (prev) node->previousNode = cr::Ref<cr::SceneObject>(prev);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/math/smoothing.h"
@@ -24,6 +25,8 @@ using cr::Vec3;
 cr::Ref<VehicleCamera> VehicleCamera::manage;
 
 void VehicleCamera::describe(cr::TypeRegistry& registry) {
+    // Tests put the live instance back to none before each test; the game never does.
+    cr::Statics::add("VehicleCamera.manage", [] { VehicleCamera::manage = {}; });
     registry.component<VehicleCamera>("VehicleCamera")
         .field("smooth", &VehicleCamera::smooth)
         .field("distance", &VehicleCamera::distance)

@@ -4,7 +4,13 @@
 //
 //   "targetObject": "gate"                               an object of this file, by id
 //   "targetObject": {"template": "templates/chest.json"} a template, instantiated when spawned
+//
+// Spawning either makes a new object the same way: a template is instantiated, an object of the
+// scene is copied as it is now (engine/core/object_copy.h), so a scene can keep a hidden model
+// object to stamp out.
 #include "engine/assets/field_codecs.h"
+
+#include <optional>
 
 namespace cr {
 
@@ -16,6 +22,14 @@ struct ObjectOrTemplate {
     /// Names something that still exists: a live object or a loaded template.
     bool isSet() const { return isTemplate() || static_cast<bool>(object); }
 };
+
+/// A new object from `what` at `position` and `rotation` (world space): the template instantiated
+/// (none when it could not be built; the loader logs why), or the live object copied with its
+/// subtree. Throws MissingReference naming `field` when `what` names nothing that exists any more
+/// (no template, and an object that is none or no longer live), so the callback that spawns ends
+/// with the scene error logged and nothing made.
+Ref<SceneObject> spawnObjectOrTemplate(World& world, const ObjectOrTemplate& what, const Vec3& position,
+                                       const Quat& rotation, const char* field);
 
 template <> struct FieldCodec<ObjectOrTemplate> {
     static constexpr FieldKind kind = FieldKind::ObjectRef;

@@ -6,6 +6,7 @@
 // and goes on with the next behaviour. So game code states what it needs (a handle dereferenced,
 // a list read at an index, an argument checked) and the scene author reads in the log what was
 // missing, while the rest of the game keeps running.
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,15 @@ const T& checkedAt(const std::vector<T>& list, int index, const char* field) {
 template <class T>
 T& checkedAt(std::vector<T>& list, int index, const char* field) {
     return const_cast<T&>(checkedAt(static_cast<const std::vector<T>&>(list), index, field));
+}
+
+/// `table[index]` of a fixed-size table (event variables and the like), or IndexOutOfRange naming
+/// `field` when the scene's index is outside it.
+template <class T, std::size_t N>
+T& checkedAt(std::array<T, N>& table, int index, const char* field) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
+        throw IndexOutOfRange(std::string(field) + "[" + std::to_string(index) + "] is outside 0.." + std::to_string(N - 1));
+    return table[static_cast<std::size_t>(index)];
 }
 
 }  // namespace cr

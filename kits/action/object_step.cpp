@@ -17,9 +17,8 @@ void ObjectStep::activateStep() {
         case ObjectAction::Disable: target.object->setActive(false); break;
         case ObjectAction::Destroy: world().destroy(*target.object); break;
         case ObjectAction::Spawn: {
-            if (!target.isTemplate()) throw MissingReference("no template to spawn");
             const Transform& at = spawnPoint ? spawnPoint->transform() : transform();
-            Ref<SceneObject> made = instantiate(world(), target.tpl, at.position(), at.rotation());
+            Ref<SceneObject> made = spawnObjectOrTemplate(world(), target, at.position(), at.rotation(), "target");
             if (made && !message.empty()) made->sendMessage(message);
             break;
         }

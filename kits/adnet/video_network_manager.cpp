@@ -2,6 +2,7 @@
 
 #include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/statics.h"
 #include "engine/core/world.h"
 #include "kits/adnet/reward_link.h"
 
@@ -72,6 +73,8 @@ void VideoNetworkManager::onShowFailed(const std::string& placementId, ShowError
 }
 
 void VideoNetworkManager::describe(TypeRegistry& registry) {
+    // Tests put the live instance back to none before each test; the game never does.
+    cr::Statics::add("VideoNetworkManager.ins", [] { VideoNetworkManager::ins = {}; });
     registry.component<VideoNetworkManager>("VideoNetworkManager")
         .field("gameId", &VideoNetworkManager::gameId)
         .field("testMode", &VideoNetworkManager::testMode)

@@ -3,6 +3,7 @@
 #include "../frontend/screens.h"
 #include "ad_fixture.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "kits/adnet/ad_overlay.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,17 @@ TEST_F(Mediation, ALaterControllerTakesInsAndTheScreenReachesIt) {
     EXPECT_EQ(MediationController::ins.get(), w.controller);
     EXPECT_EQ(reward_link::server(), static_cast<RewardServer*>(w.controller));
     EXPECT_EQ(VideoNetworkManager::ins.get(), w.manager);
+}
+
+TEST_F(Mediation, TheInstanceHandlesGoBackToNoneThroughTheSharedResets) {
+    // What every test program's main does before each test, so no test meets an earlier one's ads.
+    AdWorld w;
+    w.makeAdsObject();
+    ASSERT_TRUE(MediationController::ins);
+    ASSERT_TRUE(VideoNetworkManager::ins);
+    Statics::resetAll();
+    EXPECT_FALSE(MediationController::ins);
+    EXPECT_FALSE(VideoNetworkManager::ins);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Conditions on the event variables: when a holder checks, what each action does and in which
 // order, and what a bad index or a missing target leaves behind.
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "event_world.h"
 #include "events/global_condition.h"
 
@@ -146,7 +147,7 @@ TEST(GlobalCondition, ActionsWithoutATarget) {
     }
 }
 
-TEST(GlobalCondition, AnEventIdOutOfRangeLogsAnIndexErrorEachFrameAndRemovesNothing) {
+TEST(GlobalCondition, AnEventIdOutOfRangeIsASceneErrorEachFrameAndRemovesNothing) {
     for (int id : {20, -1}) {
         EventWorld w;
         SceneObject& gate = w.object("Gate");
@@ -160,10 +161,61 @@ TEST(GlobalCondition, AnEventIdOutOfRangeLogsAnIndexErrorEachFrameAndRemovesNoth
         w.frames(3);
         std::vector<std::string> log;
         EXPECT_EQ(takeErrors(&log), 4) << "the first-run check and one per frame step";
-        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("IndexError: eventId") != std::string::npos; }), 4);
+        // The engine's checked index: its kind, the index, the range, and where it happened.
+        const std::string what = "IndexOutOfRange: eventVar[" + std::to_string(id) + "] is outside 0..19 in GlobalConditionC.";
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+                      return l.find(what) != std::string::npos && l.find("on 'Holder'") != std::string::npos;
+                  }),
+                  4)
+            << (log.empty() ? "" : log.front());
         EXPECT_TRUE(gate.isLive() && !gate.isBeingDestroyed());
         EXPECT_TRUE(h.object->isLive() && !h.object->isBeingDestroyed());
     }
+}
+
+TEST(GlobalCondition, SpawnCopiesAnObjectOfTheSceneWhenTheTargetIsNoTemplate) {
+    EventWorld w;
+    SceneObject& model = w.object("Chest", {-5, 0, 0});
+    model.addComponent<eventtest::Recorder>();
+    SceneObject& lid = w.world().createObject("Lid", &model.transform());
+    lid.transform().setLocalPosition({0, 0.5f, 0});
+    Holder h = holder(w);
+    h.condition->targetObject.object = &model;
+    h.condition->sendMsgTo = "Hello";
+    Ref<SceneObject> held = h.object;
+    GlobalConditionC::eventVar[1] = 1;
+    w.frames(1);
+    ASSERT_EQ(count(w, "Chest"), 2) << "the model and its copy";
+    SceneObject* copy = nullptr;
+    for (SceneObject* r : w.world().roots())
+        if (r->name() == "Chest" && r != &model) copy = r;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(glm::distance(copy->transform().position(), Vec3(3, 0, 4)), 0, 1e-5);
+    EXPECT_NEAR(angleBetween(copy->transform().rotation(), eulerToQuat({0, 90, 0})), 0, 1e-3);
+    ASSERT_EQ(copy->transform().children().size(), 1u);
+    EXPECT_EQ(copy->transform().children()[0]->object().name(), "Lid");
+    EXPECT_NEAR(glm::distance(model.transform().position(), Vec3(-5, 0, 0)), 0, 1e-6) << "the model stays";
+    // Only the copy heard the message, before its first frame.
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Chest:Hello active=1"}));
+    EXPECT_NE(copy->getComponent<eventtest::Recorder>(), nullptr);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(takeErrors(), 0);
+}
+
+TEST(GlobalCondition, StatePutBackBetweenTestsThroughTheSharedResets) {
+    EventWorld w;
+    SceneObject& player = w.object("Player");
+    GlobalConditionC::mainPlayer = &player;
+    GlobalConditionC::eventVar[19] = 7;
+    GlobalConditionC::freezeAll = GlobalConditionC::freezePlayer = GlobalConditionC::interacting =
+        GlobalConditionC::freezeCam = true;
+    GlobalConditionC::playerId = 3;
+    Statics::resetAll();
+    EXPECT_FALSE(GlobalConditionC::mainPlayer);
+    EXPECT_EQ(GlobalConditionC::eventVar[19], 0);
+    EXPECT_FALSE(GlobalConditionC::freezeAll || GlobalConditionC::freezePlayer || GlobalConditionC::interacting ||
+                 GlobalConditionC::freezeCam);
+    EXPECT_EQ(GlobalConditionC::playerId, 0);
 }
 
 TEST(GlobalCondition, KeepingTheHolderRepeatsTheActionEveryFrame) {

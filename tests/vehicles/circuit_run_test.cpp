@@ -56,6 +56,32 @@ TEST(CircuitRun, WithoutTheAutopilotTheCarWaitsForThePlayer) {
     EXPECT_EQ(p["RedCar:AIVehicle.currentLap"], 0);
 }
 
+TEST(CircuitRun, TheEditorPassDrawsThePathAndItsNodesThroughTheEngine) {
+    // The debug view's drawing goes through the pass the world hands out, so a --draw-editor run
+    // reports it shape by shape with who drew it.
+    const auto r = runHeadless("--scene circuit --dt 0.05 --frames 2 --draw-editor");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    ASSERT_TRUE(r.report.contains("editorDraw")) << r.output;
+    int balls = 0, redBalls = 0, pathLines = 0;
+    for (const auto& s : r.report["editorDraw"]["shapes"]) {
+        const std::string by = s["by"];
+        if (by.rfind("AINode on ", 0) == 0) {
+            EXPECT_EQ(s["kind"], "solidSphere") << by;
+            EXPECT_FLOAT_EQ(s["radius"].get<float>(), 1.0f) << by;
+            ++balls;
+            redBalls += s["colour"] == nlohmann::json::array({1.0, 0.0, 0.0, 1.0});
+        } else if (by.rfind("AIPath on ", 0) == 0) {
+            EXPECT_EQ(s["kind"], "line") << by;
+            ++pathLines;
+        }
+    }
+    // 32 nodes; the path links 1 to 2 ... 31 to 32 by name (the loop's last link is the node's own).
+    EXPECT_EQ(balls, 32);
+    EXPECT_GE(redBalls, 2) << "the braking nodes";
+    EXPECT_EQ(pathLines, 31);
+}
+
 nlohmann::json load(const std::string& asset) {
     std::ifstream in(std::string(CR_ASSET_DIR) + "/" + asset);
     nlohmann::json j;

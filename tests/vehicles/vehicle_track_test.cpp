@@ -366,17 +366,22 @@ TEST(VehicleTrack, TheDebugViewDrawsThePathAndBrakingNodesRed) {
     braking.GizmosColor = {0, 1, 0, 1};
     ASSERT_TRUE(braking.nodeSetting.brakeing);
     braking.onEditorDraw(t.lines());
-    ASSERT_FALSE(t.lines().lines().empty());
-    for (const auto& l : t.lines().lines()) EXPECT_EQ(l.colour, (cr::Colour{1, 0, 0, 1}));
-    const std::size_t sphere = t.lines().lines().size();
+    // The node is one solid ball of radius 1 at its place, in red: no lines.
+    ASSERT_EQ(t.lines().spheres().size(), 1u);
+    EXPECT_EQ(t.lines().spheres()[0].colour, (cr::Colour{1, 0, 0, 1}));
+    EXPECT_EQ(t.lines().spheres()[0].radius, 1.0f);
+    EXPECT_EQ(t.lines().spheres()[0].centre, braking.transform().position());
+    EXPECT_TRUE(t.lines().lines().empty());
     t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.lines());
     // Nine path segments in the path's colour (the last node has no next).
-    EXPECT_EQ(t.lines().lines().size() - sphere, 9u);
-    EXPECT_EQ(t.lines().lines().back().colour, (cr::Colour{1, 0.5f, 0, 1}));
+    ASSERT_EQ(t.lines().lines().size(), 9u);
+    for (const auto& l : t.lines().lines()) EXPECT_EQ(l.colour, (cr::Colour{1, 0.5f, 0, 1}));
     t.lines().setEnabled(false);
-    const std::size_t before = t.lines().lines().size();
     braking.onEditorDraw(t.lines());
-    EXPECT_EQ(t.lines().lines().size(), before);  // nothing drawn while the debug view is off
+    t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.lines());
+    // Nothing drawn while the debug view is off.
+    EXPECT_TRUE(t.lines().lines().empty());
+    EXPECT_TRUE(t.lines().spheres().empty());
 }
 
 }  // namespace
