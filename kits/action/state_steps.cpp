@@ -1,11 +1,10 @@
 #include "kits/action/state_steps.h"
 
 #include "engine/assets/field_codecs.h"
+#include "engine/core/scene_error.h"
 #include "engine/core/world.h"
 #include "events/state/global_condition_state.h"
 #include "kits/action/event_activator.h"
-
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,16 +27,12 @@ void CameraLockStep::activateStep() {
 }
 
 void SetVariableStep::activateStep() {
-    if (!GlobalConditionState::validEventId(eventId)) {
-        // Logged and passed over: a bad index must not stall the event with the world frozen.
-        spdlog::error("IndexError: eventId {} is outside 0..{} in SetVariableStep.activateStep on '{}'", eventId,
-                      GlobalConditionState::kEventVarCount - 1, name());
-    } else {
-        auto& v = GlobalConditionState::eventVar[static_cast<std::size_t>(eventId)];
-        // Saturating, so a counter added to for ever stops at the limit instead of wrapping round.
-        const std::int64_t sum = std::int64_t{v} + value;
-        v = add ? static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)) : value;
-    }
+    // A bad index is a scene error: logged, and the event goes on past this step, so it never
+    // stalls with the world frozen.
+    auto& v = checkedAt(GlobalConditionState::eventVar, eventId, "eventVar");
+    // Saturating, so a counter added to for ever stops at the limit instead of wrapping round.
+    const std::int64_t sum = std::int64_t{v} + value;
+    v = add ? static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)) : value;
     nextEvent();
 }
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace cr;
 using action::EventActivator;
 using action::StartCondition;
@@ -133,10 +135,40 @@ TEST(Sequencer, AFailingStepIsLoggedAndPassedOver) {
     step(e, "last");
     eventtest::takeErrors();
     a.activate();
-    EXPECT_EQ(eventtest::takeErrors(), 3);
+    std::vector<std::string> log;
+    EXPECT_EQ(eventtest::takeErrors(&log), 3);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+                  return l.find("IndexOutOfRange: eventVar[25] is outside 0..19 in SetVariableStep.activateStep on 'Npc'") !=
+                         std::string::npos;
+              }),
+              1);
     EXPECT_EQ(journal(), std::vector<std::string>{"step last"});
     EXPECT_FALSE(a.running);
     EXPECT_FALSE(GlobalConditionState::freezeAll) << "a broken event never leaves the world frozen";
+}
+
+TEST(Sequencer, ASpawnStepAimedAtASceneObjectCopiesIt) {
+    EventWorld w;
+    SceneObject& e = w.object("Npc", {2, 0, 0});
+    SceneObject& model = w.object("Chest", {-4, 0, 0});
+    model.addComponent<eventtest::Recorder>();
+    auto& a = e.addComponent<EventActivator>();
+    auto& spawn = e.addComponent<action::ObjectStep>();
+    spawn.action = action::ObjectAction::Spawn;
+    spawn.target.object = &model;
+    spawn.message = "Hello";
+    w.frames(1);
+    a.activate();
+    w.frames(1);
+    std::vector<SceneObject*> chests;
+    for (SceneObject* r : w.world().roots())
+        if (r->name() == "Chest") chests.push_back(r);
+    ASSERT_EQ(chests.size(), 2u);
+    SceneObject* copy = chests[0] == &model ? chests[1] : chests[0];
+    EXPECT_NEAR(copy->transform().position().x, 2, 1e-6) << "at the event's object";
+    EXPECT_NEAR(model.transform().position().x, -4, 1e-6) << "the model stays where it is";
+    EXPECT_EQ(journal(), std::vector<std::string>{"Chest:Hello active=1"}) << "only the copy is told";
+    EXPECT_EQ(eventtest::takeErrors(), 0);
 }
 
 TEST(Sequencer, FacesThePlayerAboutTheVerticalAxis) {
