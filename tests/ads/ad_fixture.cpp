@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
 
 namespace adtest {
 
@@ -72,20 +70,9 @@ std::vector<ThreadLog::Line> ThreadLog::with(const std::string& needle) const {
 std::size_t ThreadLog::mainThread() { return spdlog::details::os::thread_id(); }
 
 AdWorld::AdWorld(const AdSettings& settings, uint64_t seed) {
-    installLog(true);
     registerAdsTypes();
-    static int n = 0;
-    dataDir = ::testing::TempDir() + "/ads-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
-    std::filesystem::remove_all(dataDir);
-    store = Settings::open(dataDir);
-    world.setSettings(store.get());
     world.random().seed(seed);
-    world.addSystem(&ui);
     adSettings = std::make_shared<AdSettings>(settings);
-}
-
-AdWorld::~AdWorld() {
-    world.removeSystem(&ui);
 }
 
 void AdWorld::makeAdsObject() {

@@ -1,10 +1,11 @@
 #pragma once
-// A world with a settings store, the UI and the persistent ads object, for the ad tests; and a log
-// sink that notes which thread wrote each line.
+// The ad tests' world: the host with the UI and the persistent ads object; and a log sink that
+// notes which thread wrote each line.
 #include "ads/mediation_controller.h"
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/world_host.h"
 #include "kits/adnet/ad_sdk.h"
 #include "kits/adnet/ad_settings.h"
 #include "kits/adnet/video_network.h"
@@ -42,14 +43,13 @@ private:
 /// A frame length (s) for the tests: ten frames a second keeps latencies short in frames.
 constexpr double kDt = 0.1;
 
+/// The host with the UI system, its settings store, and the persistent ads object.
 struct AdWorld {
     explicit AdWorld(const cr::AdSettings& settings = quickSettings(), uint64_t seed = 7);
-    ~AdWorld();
 
-    std::string dataDir;
-    std::unique_ptr<cr::Settings> store;
-    cr::World world;
-    cr::ui::UiSystem ui;
+    cr::test::WorldHost host{{.systems = cr::test::kHostUi}};
+    cr::World& world = host.world();
+    cr::ui::UiSystem& ui = host.ui();
     std::shared_ptr<cr::AdSettings> adSettings;
 
     /// The persistent ads object: AdSdk, MediationController, VideoNetwork, VideoNetworkManager.
@@ -69,7 +69,7 @@ struct AdWorld {
         }
         return done();
     }
-    int coins() const { return store->getInt("allCoins", 0); }
+    int coins() const { return host.settings().getInt("allCoins", 0); }
 };
 
 /// Presses a button of the overlay on screen through its click events ("Close", "Video").

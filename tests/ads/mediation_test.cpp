@@ -106,7 +106,7 @@ TEST_F(Mediation, EachVideoWatchedToTheEndAddsExactly500OnEitherNetwork) {
         AdWorld w;
         w.makeAdsObject();
         auto screen = fetest::buildSelection(w.world);
-        w.store->setInt("allCoins", 37);
+        w.host.settings().setInt("allCoins", 37);
         for (int round = 1; round <= 2; ++round) {
             AdOverlay* overlay = nullptr;
             if (net == Net::Mobile) {

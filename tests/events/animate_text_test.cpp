@@ -128,7 +128,7 @@ protected:
 };
 
 TEST_F(DialogueFixture, APressCompletesTheLineAndTheNextPressGoesOn) {
-    w.press("e");
+    w.input().press("e");
     w.frames(1, kFrame);
     activator->activate();  // as the key does, after this frame's typewriter ran
     EXPECT_TRUE(box->panel->activeSelf());
@@ -138,17 +138,17 @@ TEST_F(DialogueFixture, APressCompletesTheLineAndTheNextPressGoesOn) {
     ASSERT_NE(anim, nullptr) << "the step adds the typewriter to the line's object";
     w.frames(4, kFrame);
     EXPECT_EQ(line(), "o");
-    w.press("return");
+    w.input().press("return");
     w.frames(1, kFrame);
     EXPECT_EQ(line(), "one") << "completed in the frame of the press";
     EXPECT_EQ(activator->stepIndex, 0);
-    w.press("Jump");
+    w.input().press("Jump");
     w.frames(1, kFrame);
     EXPECT_EQ(activator->stepIndex, 1) << "the press after the complete line finishes the dialogue";
     EXPECT_TRUE(box->panel->activeSelf()) << "the next line shows the box again";
     w.frames(11, kFrame);
     EXPECT_EQ(line(), "two");
-    w.press("Fire1");
+    w.input().press("Fire1");
     w.frames(1, kFrame);
     EXPECT_EQ(after->activations, 1);
     EXPECT_FALSE(box->panel->activeSelf());
@@ -169,7 +169,7 @@ TEST_F(DialogueFixture, ThePressThatStartsTheDialogueDoesNotSkipItsFirstLine) {
     w.object("Starter").addComponent<Start>().a = activator;
     box->dialogueText->object().addComponent<AnimateText>();
     w.frames(1, kFrame);
-    w.press("e");
+    w.input().press("e");
     w.frames(1, kFrame);
     EXPECT_EQ(line(), "");
     EXPECT_TRUE(box->dialogueText->object().getComponent<AnimateText>()->begin);
@@ -183,7 +183,7 @@ TEST_F(DialogueFixture, ACompleteLineWithoutASourceIgnoresPresses) {
     w.frames(1, kFrame);
     anim.StartAnimate("ok");
     w.frames(4, kFrame);
-    w.press("e");
+    w.input().press("e");
     w.frames(1, kFrame);
     EXPECT_EQ(text.text, "ok");
     EXPECT_EQ(eventtest::takeErrors(), 0);

@@ -4,18 +4,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/assets/core_types.h"
-#include "engine/assets/field_codecs.h"
 #include "engine/gui/register_gui.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics.h"
 #include "engine/ui/register_ui.h"
 #include "events/register_events.h"
 #include "events/state/global_condition_state.h"
 #include "kits/action/register_action.h"
 #include "kits/touch/register_touch.h"
-
-#include <gtest/gtest.h>
 
 namespace eventtest {
 
@@ -36,24 +31,9 @@ void JournalStep::activateStep() {
     if (instant) nextEvent();
 }
 
-class EventWorld::Keys : public System {
-public:
-    std::vector<std::string> next, up;
-    void pollInput(World& w) override {
-        Input& in = w.input();
-        for (auto& k : up) { in.setKey(k, false); in.setButton(k, false); }
-        up.clear();
-        for (auto& k : next) {
-            in.setKey(k, true);
-            in.setButton(k, true);
-            up.push_back(k);
-        }
-        next.clear();
-    }
-};
-
-EventWorld::EventWorld() {
-    installLog(true);
+EventWorld::EventWorld()
+    : WorldHost({.systems = test::kHostInput | test::kHostPhysics,
+                 .assetRoots = {std::string(CR_TEST_FIXTURES) + "/events"}}) {
     registerCoreTypes();
     registerAudioTypes();
     registerPhysicsTypes();
@@ -64,32 +44,17 @@ EventWorld::EventWorld() {
     events::registerEventTypes();
     TypeRegistry::instance().component<Recorder>("Recorder").op("Hello", &Recorder::Hello).op("Arrived", &Recorder::Arrived);
     TypeRegistry::instance().component<JournalStep>("JournalStep").base<action::EventStep>();
-    Assets::instance().setRoots({std::string(CR_TEST_FIXTURES) + "/events"});
     events::GlobalConditionState::reset();
     journal().clear();
     logCapture().clear();
-    world_ = std::make_unique<World>();
-    physics_ = std::make_unique<PhysicsSystem>();
-    keys_ = std::make_unique<Keys>();
-    world_->addSystem(keys_.get());
-    world_->addSystem(physics_.get());
 }
 
-EventWorld::~EventWorld() {
-    world_.reset();
-    events::GlobalConditionState::reset();
-}
+EventWorld::~EventWorld() { events::GlobalConditionState::reset(); }
 
 SceneObject& EventWorld::object(const std::string& name, const Vec3& position) {
-    SceneObject& o = world_->createObject(name);
+    SceneObject& o = world().createObject(name);
     o.transform().setPosition(position);
     return o;
-}
-
-void EventWorld::press(const std::string& key) { keys_->next.push_back(key); }
-
-void EventWorld::frames(int n, double dt) {
-    for (int i = 0; i < n; ++i) world_->tick(dt);
 }
 
 TemplateRef EventWorld::templ(const std::string& name) {

@@ -1,18 +1,12 @@
 #pragma once
-// A small world for the scripted events and the action kit: the physics system, key presses
-// delivered at the input step of the next frame (as a device would), objects built in code, and a
-// journal of messages and step activations, so tests can assert order.
+// The scripted events and the action kit in the host: the input device and physics, objects built
+// in code, and a journal of messages and step activations, so tests can assert order.
 #include "engine/assets/field_codecs.h"
-#include "engine/core/world.h"
 #include "kits/action/event_step.h"
+#include "tests/support/world_host.h"
 
-#include <memory>
 #include <string>
 #include <vector>
-
-namespace cr {
-class PhysicsSystem;
-}
 
 namespace eventtest {
 
@@ -39,23 +33,14 @@ public:
     void activateStep() override;
 };
 
-class EventWorld {
+/// Keys go down through input().press(key): at the next frame's input step, up the frame after.
+class EventWorld : public cr::test::WorldHost {
 public:
     EventWorld();
     ~EventWorld();
-    cr::World& world() { return *world_; }
     cr::SceneObject& object(const std::string& name, const cr::Vec3& position = cr::Vec3(0));
-    /// The key (or named button) goes down at the next frame's input step and up the frame after.
-    void press(const std::string& key);
-    void frames(int n, double dt = 1.0 / 60);
     /// Loads tests/fixtures/events/templates/<name>.
     cr::TemplateRef templ(const std::string& name);
-
-private:
-    class Keys;
-    std::unique_ptr<cr::PhysicsSystem> physics_;
-    std::unique_ptr<Keys> keys_;
-    std::unique_ptr<cr::World> world_;
 };
 
 /// Errors logged since the last call (and clears the capture).

@@ -54,7 +54,7 @@ TEST(PlayerActivate, TheKeyStartsAnEventWithinReachAndNotBeyond) {
         Scene s = facing(w, c.distance);
         w.frames(2);
         EXPECT_EQ(s.player->showUi, c.starts) << c.distance;
-        w.press("e");
+        w.input().press("e");
         w.frames(1);
         EXPECT_EQ(s.step->activations, c.starts ? 1 : 0) << c.distance;
         EXPECT_EQ(s.activator->running, c.starts);
@@ -68,7 +68,7 @@ TEST(PlayerActivate, AWallInBetweenHidesThePromptAndBlocksTheKey) {
     w.object("Wall", {0, 0.5f, 0.7f}).addComponent<BoxCollider>().setSize({2, 2, 0.1f});
     w.frames(2);
     EXPECT_FALSE(s.player->showUi);
-    w.press("e");
+    w.input().press("e");
     w.frames(1);
     EXPECT_EQ(s.step->activations, 0);
 }
@@ -80,7 +80,7 @@ TEST(PlayerActivate, NothingStartsWhilePausedOrFrozen) {
         w.frames(2);
         if (paused) w.world().time().timeScale = 0;
         else GlobalConditionState::freezeAll = true;
-        w.press("e");
+        w.input().press("e");
         w.frames(1);
         EXPECT_EQ(s.step->activations, 0) << (paused ? "paused" : "frozen");
         EXPECT_FALSE(s.activator->running);
@@ -94,7 +94,7 @@ TEST(PlayerActivate, AnotherStartConditionShowsThePromptButNeverStartsFromTheKey
         s.activator->startCondition = c;
         w.frames(2);
         EXPECT_TRUE(s.player->showUi);
-        w.press("e");
+        w.input().press("e");
         w.frames(2);
         EXPECT_EQ(s.step->activations, 0) << static_cast<int>(c);
     }
@@ -122,7 +122,7 @@ TEST(PlayerActivate, ATaggedObjectWithoutAnActivatorIsALoggedSceneError) {
     sign.addComponent<BoxCollider>().setSize({1, 1, 0.5f});
     w.frames(2);
     eventtest::takeErrors();
-    w.press("e");
+    w.input().press("e");
     w.frames(1);
     std::vector<std::string> log;
     EXPECT_EQ(eventtest::takeErrors(&log), 1);

@@ -27,10 +27,10 @@ TEST(FrogUserController2, TheStickGivesForwardFromVerticalAndTurnFromHorizontal)
     for (const Case c : {Case{1, 0}, Case{0, 1}, Case{-0.5f, 0.25f}}) {
         FrogWorld w;
         w.load("[" + floorJson() + "," + physicalFrog("Frog", "FrogCharacter2", {0, 0.01f, 0}, Vec3(0), kController2) + "]");
-        w.input().hook = [&](Input& in, std::uint64_t) {
+        w.input().everyFrame([&](Input& in, std::uint64_t) {
             in.setAxisOverride("Horizontal", c.h);
             in.setAxisOverride("Vertical", c.v);
-        };
+        });
         w.frames(2);
         auto& animator = w.get<Animator>("Frog");
         EXPECT_EQ(animator.getFloat("Forward"), c.v);
@@ -41,10 +41,10 @@ TEST(FrogUserController2, TheStickGivesForwardFromVerticalAndTurnFromHorizontal)
 TEST(FrogUserController2, JumpAndFire1InOneFrameDoBothAndAHeldJumpJumpsOnce) {
     FrogWorld w;
     w.load("[" + floorJson() + "," + physicalFrog("Frog", "FrogCharacter2", {0, 0.01f, 0}, Vec3(0), kController2) + "]");
-    w.input().hook = [](Input& in, std::uint64_t frame) {
+    w.input().everyFrame([](Input& in, std::uint64_t frame) {
         in.setButton("Jump", frame >= 5);
         in.setButton("Fire1", frame == 5);
-    };
+    });
     w.frames(4);
     auto& frog = w.get<FrogCharacter2>("Frog");
     auto& body = w.get<Rigidbody>("Frog");
@@ -68,7 +68,7 @@ TEST(FrogUserController2, JumpAndFire1InOneFrameDoBothAndAHeldJumpJumpsOnce) {
 TEST(FrogUserController2, JumpWhileInTheAirDoesNothing) {
     FrogWorld w;
     w.load("[" + floorJson() + "," + physicalFrog("Frog", "FrogCharacter2", {0, 4, 0}, Vec3(0), kController2) + "]");
-    w.input().hook = [](Input& in, std::uint64_t frame) { in.setButton("Jump", frame == 3); };
+    w.input().everyFrame([](Input& in, std::uint64_t frame) { in.setButton("Jump", frame == 3); });
     w.frames(4);
     EXPECT_FALSE(w.get<FrogCharacter2>("Frog").jumpUp);
     EXPECT_LT(w.get<Rigidbody>("Frog").velocity().y, 0) << "still only falling";

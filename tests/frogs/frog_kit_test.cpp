@@ -39,10 +39,10 @@ std::string threeFrogs() {
 TEST(FrogSelector, DrivesOneFrogAtATimeAndPointsTheCameraAtItsViewpoint) {
     FrogWorld w;
     w.load(threeFrogs());
-    w.input().hook = [](Input& in, std::uint64_t frame) {
+    w.input().everyFrame([](Input& in, std::uint64_t frame) {
         in.setAxisOverride("Vertical", 1);
         in.setButton("Switch", frame == 10 || frame == 20 || frame == 30);
-    };
+    });
     auto& selector = w.get<frogkit::FrogSelector>("Selector");
     auto& camera = w.get<frogs::FrogCameraScript>("Camera");
     struct Expect { int frames; int selected; const char* view; };

@@ -1,8 +1,5 @@
 #include "tests/nav/nav_scene_support.h"
 
-#include "engine/assets/assets.h"
-#include "engine/assets/scene_manager.h"
-#include "engine/core/log.h"
 #include "engine/nav/register_nav.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +33,11 @@ int TempDir::fileCount() const {
 }
 
 NavScene::NavScene() {
-    installLog(true);
     registerNavigationTypes();
-    Assets::instance().setRoots({dataDir()});
-    Assets::instance().clearCache();
-    world.addSystem(&nav);
+    nav.setCacheDirectory({});
 }
 
-std::string NavScene::load(const std::string& assetPath) { return world.scenes().loadNowFile(assetPath); }
+std::string NavScene::load(const std::string& assetPath) { return host.loadFile(assetPath); }
 
 SceneObject& NavScene::object(const std::string& path) {
     SceneObject* o = world.findByPath(path);

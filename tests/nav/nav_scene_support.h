@@ -1,9 +1,10 @@
 #pragma once
-// Shared by the navigation component tests: a world with its navigation system, scenes loaded from
+// Shared by the navigation component tests: the host with its navigation system, scenes loaded from
 // tests/nav/data, frame stepping, and scratch directories for the navmesh cache.
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
+#include "tests/support/world_host.h"
 
 #include <filesystem>
 #include <functional>
@@ -31,11 +32,12 @@ private:
     std::filesystem::path path_;
 };
 
-/// A world with a NavigationSystem; navigation types registered and assets rooted at dataDir().
-/// The system goes before the world, as when the app shuts down.
+/// The host with the navigation system alone; navigation types registered and assets rooted at
+/// dataDir(). Bakes are cached only where a test sets a cache directory.
 struct NavScene {
-    World world;
-    NavigationSystem nav;
+    test::WorldHost host{{.systems = test::kHostNavigation, .assetRoots = {dataDir()}, .clearAssetCache = true}};
+    World& world = host.world();
+    NavigationSystem& nav = host.navigation();
 
     NavScene();
     /// Loads a scene file at once (asset path, "scenes/yard.json"); the error text, empty on success.

@@ -1,10 +1,5 @@
 #include "component_support.h"
 
-#include "engine/assets/assets.h"
-#include "engine/assets/json_doc.h"
-#include "engine/assets/scene_loader.h"
-#include "engine/assets/scene_manager.h"
-#include "engine/core/log.h"
 #include "engine/assets/field_codecs.h"
 #include "engine/physics/register_physics.h"
 
@@ -27,26 +22,11 @@ void registerTestTypes() {
     TypeRegistry::instance().component<PushOnStart>("PushOnStart").field("force", &PushOnStart::force);
 }
 
-PhysicsScene::PhysicsScene() {
-    installLog(true);
-    registerTestTypes();
-    Assets::instance().setRoots({std::string(CR_TEST_FIXTURES) + "/physics"});
-    Assets::instance().clearCache();
-    world.addSystem(&physics);
-}
+PhysicsScene::PhysicsScene() { registerTestTypes(); }
 
-std::string PhysicsScene::load(const std::string& assetPath) { return world.scenes().loadNowFile(assetPath); }
+std::string PhysicsScene::load(const std::string& assetPath) { return host.loadFile(assetPath); }
 
-std::string PhysicsScene::loadText(const std::string& text) {
-    try {
-        auto doc = std::make_shared<const JsonDoc>(JsonDoc::parse(text, "scene.json"));
-        auto staged = SceneLoader::build(world, doc);
-        SceneLoader::commit(world, staged);
-        return {};
-    } catch (const FileError& e) {
-        return e.what();
-    }
-}
+std::string PhysicsScene::loadText(const std::string& text) { return host.loadJson(text, "scene.json"); }
 
 SceneObject& PhysicsScene::object(const std::string& path) {
     SceneObject* o = world.findByPath(path);

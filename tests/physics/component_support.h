@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the physics component tests: a world with its physics system, scene files from
+// Shared by the physics component tests: the host with its physics system, scene files from
 // tests/fixtures/physics, objects built in code, and a behaviour that writes down every trigger
 // callback it gets.
 #include "engine/core/world.h"
@@ -11,6 +11,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "tests/support/world_host.h"
 
 #include <functional>
 #include <string>
@@ -50,11 +51,13 @@ public:
 /// Registers the physics types and the two test behaviours.
 void registerTestTypes();
 
-/// A world with a PhysicsSystem, assets rooted at tests/fixtures/physics. The system goes before
-/// the world, as when the app shuts down.
+/// The host with the physics system alone, assets rooted at tests/fixtures/physics.
 struct PhysicsScene {
-    World world;
-    PhysicsSystem physics;
+    test::WorldHost host{{.systems = test::kHostPhysics,
+                          .assetRoots = {std::string(CR_TEST_FIXTURES) + "/physics"},
+                          .clearAssetCache = true}};
+    World& world = host.world();
+    PhysicsSystem& physics = host.physics();
 
     PhysicsScene();
     /// Loads a scene file at once ("drop.json"); the error text, empty on success.

@@ -174,13 +174,13 @@ TEST_F(ComponentDrawTest, DebugLinesShowOverEverythingWhileTheOverlayIsOn) {
     cube({0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
     auto yellow = [](const glm::ivec4& p) { return p.x > 200 && p.y > 200 && p.z < 80; };
     // Behind the cube: shown all the same.
-    auto addLine = [&] { debug.line({-2, 0, 1.5f}, {2, 0, 1.5f}, {1, 1, 0, 1}); };
+    auto addLine = [&] { debug->line({-2, 0, 1.5f}, {2, 0, 1.5f}, {1, 1, 0, 1}); };
     addLine();  // dropped: the overlay is off
     Image img = frame();
     EXPECT_EQ(render->lastFrame().debugSegments, 0);
     EXPECT_FALSE(yellow(pixel(img, img.width / 2, img.height / 2)));
 
-    debug.setEnabled(true);
+    debug->setEnabled(true);
     addLine();
     img = frame();
     EXPECT_EQ(render->lastFrame().debugSegments, 1);

@@ -1,29 +1,27 @@
 #pragma once
-// Worlds with a render system for the component tests: a GPU-free one (culling, visibility, the
-// parts of models) and one that draws into the hidden offscreen window of RenderTest, handing back
-// each frame's pixels.
+// The host for the render component tests: a GPU-free one (culling, visibility, the parts of
+// models) and one that draws into the hidden offscreen window of RenderTest, handing back each
+// frame's pixels.
 #include "render_test_context.h"
 
 #include "engine/core/world.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/register_render.h"
 #include "engine/render/render_system.h"
+#include "tests/support/world_host.h"
 
 #include <memory>
 
 namespace cr::test {
 
 struct HeadlessRenderWorld {
-    HeadlessRenderWorld() {
-        registerRenderTypes();
-        world.addSystem(&debug);
-        world.addSystem(&render);
-    }
-    void frame() { world.tick(1.0 / 60.0); }
+    HeadlessRenderWorld() { registerRenderTypes(); }
+    void frame() { host.frames(1); }
 
-    RenderSystem render;
-    DebugDraw debug;
-    World world;  // last, so it goes first
+    WorldHost host{{.systems = kHostDebugLines | kHostRender}};
+    RenderSystem& render = host.render();
+    DebugDraw& debug = host.debugLines();
+    World& world = host.world();
 };
 
 class ComponentRenderTest : public RenderTest {
@@ -32,26 +30,28 @@ protected:
         RenderTest::SetUp();
         if (HasFatalFailure()) return;
         registerRenderTypes();
-        render = std::make_unique<RenderSystem>(*renderer, *window);
+        host = std::make_unique<WorldHost>(
+            HostOptions{.systems = kHostDebugLines | kHostRender, .renderer = renderer.get(), .window = window.get()});
+        world = &host->world();
+        render = &host->render();
+        debug = &host->debugLines();
         render->setFrameDrawnHook([this](World&) { last = grab(); });
-        world = std::make_unique<World>();
-        world->addSystem(&debug);
-        world->addSystem(render.get());
     }
     void TearDown() override {
-        world.reset();
-        render.reset();
+        // The scene and its GPU objects go while the context that made them still lives.
+        host.reset();
         RenderTest::TearDown();
     }
     /// Runs one frame and returns what it drew.
     Image frame() {
-        world->tick(1.0 / 60.0);
+        host->frames(1);
         return last;
     }
 
-    DebugDraw debug;
-    std::unique_ptr<RenderSystem> render;
-    std::unique_ptr<World> world;
+    std::unique_ptr<WorldHost> host;
+    World* world = nullptr;
+    RenderSystem* render = nullptr;
+    DebugDraw* debug = nullptr;
     Image last;
 };
 

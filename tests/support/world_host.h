@@ -103,7 +103,7 @@ public:
     WorldHost& operator=(const WorldHost&) = delete;
 
     World& world() { return *world_; }
-    Settings& settings() { return *settings_; }
+    Settings& settings() const { return *settings_; }
     /// The temp folder the settings store lives in (removed at teardown).
     const std::filesystem::path& dataDir() const { return dataDir_; }
     /// Closes the store and opens a new one on the same file, as the next start of the game sees it.

@@ -1,16 +1,15 @@
 // The motion utilities in a world: the one-off push, the pin to the origin, the constant spin and
 // the drift with its turn timing.
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "utility/auto_add_force.h"
 #include "utility/auto_set_rotation.h"
 #include "utility/register_utility.h"
 #include "utility/rotate_object_c.h"
 #include "utility/up_down_object_c.h"
+#include "tests/support/world_host.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +22,7 @@ using namespace utility;
 namespace {
 
 struct MotionWorld {
-    MotionWorld() {
-        installLog(true);
-        registerUtilityTypes();
-        world.addSystem(&physics);
-    }
+    MotionWorld() { registerUtilityTypes(); }
     SceneObject& body(const char* name, float mass = 1) {
         SceneObject& o = world.createObject(name);
         auto& rb = o.addComponent<Rigidbody>();
@@ -36,12 +31,9 @@ struct MotionWorld {
         o.addComponent<BoxCollider>();
         return o;
     }
-    void frames(int n, double dt) {
-        for (int i = 0; i < n; ++i) world.tick(dt);
-    }
-    // The world goes first, so its bodies leave the system while it still exists.
-    PhysicsSystem physics;
-    World world;
+    void frames(int n, double dt) { host.frames(n, dt); }
+    test::WorldHost host{{.systems = test::kHostPhysics}};
+    World& world = host.world();
 };
 
 TEST(AutoAddForce, DefaultsGiveAOneKilogramBody70UnitsPerSecondAlongMinusZOnce) {

@@ -336,7 +336,7 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
     auto nodeAt = [&](int i) -> AINode& { return path.transform().children()[static_cast<std::size_t>(i)]->object().require<AINode>(); };
     auto next = [&](int i) { return nodeAt(i).nextNode ? nodeAt(i).nextNode->name() : "none"; };
     auto prev = [&](int i) { return nodeAt(i).previousNode ? nodeAt(i).previousNode->name() : "none"; };
-    p.onEditorDraw(t.lines());
+    p.onEditorDraw(t.debugLines());
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(path.transform().children()[static_cast<std::size_t>(i)]->object().name(), std::to_string(i + 1));
         EXPECT_EQ(nodeAt(i).GizmosColor, p.pathColor);
@@ -344,7 +344,7 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
     // The first pass links back to names given earlier in the walk; forward links need the second.
     EXPECT_EQ(next(0), "none");
     EXPECT_EQ(prev(1), "1");
-    p.onEditorDraw(t.lines());
+    p.onEditorDraw(t.debugLines());
     const char* nexts[] = {"2", "3", "4", "none"};
     const char* prevs[] = {"none", "1", "2", "3"};
     for (int i = 0; i < 4; ++i) {
@@ -352,7 +352,7 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
         EXPECT_EQ(prev(i), prevs[i]) << i;
     }
     // The node pass turns each node toward its next; the last, with none, stays as it was.
-    for (int i = 0; i < 4; ++i) nodeAt(i).onEditorDraw(t.lines());
+    for (int i = 0; i < 4; ++i) nodeAt(i).onEditorDraw(t.debugLines());
     const cr::Vec3 f = nodeAt(1).transform().forward();
     const cr::Vec3 to = glm::normalize(nodeAt(2).transform().position() - nodeAt(1).transform().position());
     EXPECT_NEAR(glm::dot(f, to), 1.0f, 1e-5f);
@@ -361,27 +361,27 @@ TEST(VehicleTrack, AuthoringNamesAndLinksThePathOverTwoPasses) {
 
 TEST(VehicleTrack, TheDebugViewDrawsThePathAndBrakingNodesRed) {
     TrackWorld t;
-    t.lines().setEnabled(true);
+    t.debugLines().setEnabled(true);
     AINode& braking = node(t, 5).require<AINode>();
     braking.GizmosColor = {0, 1, 0, 1};
     ASSERT_TRUE(braking.nodeSetting.brakeing);
-    braking.onEditorDraw(t.lines());
+    braking.onEditorDraw(t.debugLines());
     // The node is one solid ball of radius 1 at its place, in red: no lines.
-    ASSERT_EQ(t.lines().spheres().size(), 1u);
-    EXPECT_EQ(t.lines().spheres()[0].colour, (cr::Colour{1, 0, 0, 1}));
-    EXPECT_EQ(t.lines().spheres()[0].radius, 1.0f);
-    EXPECT_EQ(t.lines().spheres()[0].centre, braking.transform().position());
-    EXPECT_TRUE(t.lines().lines().empty());
-    t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.lines());
+    ASSERT_EQ(t.debugLines().spheres().size(), 1u);
+    EXPECT_EQ(t.debugLines().spheres()[0].colour, (cr::Colour{1, 0, 0, 1}));
+    EXPECT_EQ(t.debugLines().spheres()[0].radius, 1.0f);
+    EXPECT_EQ(t.debugLines().spheres()[0].centre, braking.transform().position());
+    EXPECT_TRUE(t.debugLines().lines().empty());
+    t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.debugLines());
     // Nine path segments in the path's colour (the last node has no next).
-    ASSERT_EQ(t.lines().lines().size(), 9u);
-    for (const auto& l : t.lines().lines()) EXPECT_EQ(l.colour, (cr::Colour{1, 0.5f, 0, 1}));
-    t.lines().setEnabled(false);
-    braking.onEditorDraw(t.lines());
-    t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.lines());
+    ASSERT_EQ(t.debugLines().lines().size(), 9u);
+    for (const auto& l : t.debugLines().lines()) EXPECT_EQ(l.colour, (cr::Colour{1, 0.5f, 0, 1}));
+    t.debugLines().setEnabled(false);
+    braking.onEditorDraw(t.debugLines());
+    t.at("Path").require<vehicles::AIPath>().onEditorDraw(t.debugLines());
     // Nothing drawn while the debug view is off.
-    EXPECT_TRUE(t.lines().lines().empty());
-    EXPECT_TRUE(t.lines().spheres().empty());
+    EXPECT_TRUE(t.debugLines().lines().empty());
+    EXPECT_TRUE(t.debugLines().spheres().empty());
 }
 
 }  // namespace
