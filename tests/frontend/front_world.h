@@ -1,24 +1,26 @@
 #pragma once
-// A world with a fresh settings store and the UI, for the front-end tests.
+// The front-end tests' world: the host with the UI (and, for the scene files, the animation and
+// render systems before it, as the game orders them) and its fresh settings store.
 #include "engine/core/world.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/world_host.h"
 
-#include <memory>
 #include <string>
 
 namespace fetest {
 
 struct FrontWorld {
-    FrontWorld();
-    ~FrontWorld();
-    std::string dataDir;
-    std::unique_ptr<cr::Settings> store;
-    cr::World world;
-    cr::ui::UiSystem ui;
+    explicit FrontWorld(unsigned systems = cr::test::kHostUi);
 
-    void frames(int n, double dt = 1.0 / 60);
-    /// A new world on the same settings file, as the next start of the game sees it.
+    cr::test::WorldHost host;
+    cr::World& world = host.world();
+    cr::ui::UiSystem& ui = host.ui();
+    /// The store the world reads; restart() replaces it.
+    cr::Settings* store = &host.settings();
+
+    void frames(int n, double dt = 1.0 / 60) { host.frames(n, dt); }
+    /// A new store on the same settings file, as the next start of the game sees it.
     void restart();
 };
 

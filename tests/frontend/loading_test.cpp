@@ -38,7 +38,7 @@ TEST(Loading, AsksForTheRaceExactlyOnceOnItsTwoHundredFiftiethFrame) {
     const Case cases[] = {{1.0 / 60, 1}, {1.0 / 30, 1}, {1.0 / 144, 0.5f}};
     for (const Case& c : cases) {
         FrontWorld w;
-        std::string dir = w.dataDir + "/scenes";
+        std::string dir = w.host.dataDir().string() + "/scenes";
         std::filesystem::create_directories(dir);
         std::ofstream(dir + "/race.json") << R"({"scene": "Race", "objects": [{"name": "Track"}]})";
         w.world.scenes().setBuildList({{0, "Menu", dir + "/race.json"}, {1, "Select", dir + "/race.json"},

@@ -47,7 +47,7 @@ TEST(Menu, ASliderChangeStoresAndAppliesAtOnceAndTheNextStartUsesIt) {
         }
         w.restart();
         World next;
-        next.setSettings(w.store.get());
+        next.setSettings(w.store);
         auto again = fetest::buildMenu(next);
         next.tick(1.0 / 60);
         EXPECT_FLOAT_EQ(again.volume->value(), c.effects) << "a stored 0 is not replaced by the default";

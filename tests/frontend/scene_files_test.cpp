@@ -34,7 +34,8 @@ using namespace cr;
 
 namespace {
 
-/// The game's three front-end screens in a headless world with the systems they use.
+/// The game's three front-end screens in the host with the systems they use, the UI after the
+/// render system as the game orders them.
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,17 +50,9 @@ protected:
         race::registerRaceTypes();
         Assets::instance().setRoots({CR_ASSET_DIR, CR_GENERATED_ASSET_DIR});
         logCapture().clear();
-        w.world.addSystem(&anim);
-        w.world.addSystem(&render);
-        w.world.removeSystem(&w.ui);
-        w.world.addSystem(&w.ui);  // after the render system, as the game orders them
         // The race is another screen's; its place in the build list is a stand-in scene here.
         w.world.scenes().setBuildList({{0, "Menu", "scenes/menu.json"}, {1, "Select", "scenes/select.json"},
                                        {2, "Loading", "scenes/loading.json"}, {3, "Race", "scenes/example.json"}});
-    }
-    void TearDown() override {
-        w.world.removeSystem(&render);
-        w.world.removeSystem(&anim);
     }
 
     /// A press on one frame and the release on the next, at the centre of the element at `path`.
@@ -80,9 +73,7 @@ protected:
         return o->require<T>();
     }
 
-    fetest::FrontWorld w;
-    AnimationSystem anim;
-    RenderSystem render;
+    fetest::FrontWorld w{cr::test::kHostAnimation | cr::test::kHostRender | cr::test::kHostUi};
 };
 
 TEST_F(Screens, EveryScreenLoadsWithNoError) {

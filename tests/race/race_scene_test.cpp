@@ -65,7 +65,7 @@ TEST(RaceScene, TheIntroHandsOverToTheRaceCameraBehindTheChosenAnimal) {
     ASSERT_EQ(r.loadError(), "");
     GameController& gc = *GameController::ins;
     Vec3 introEnd(0);
-    ASSERT_TRUE(r.runUntil([&] {
+    ASSERT_TRUE(r.until([&] {
         if (gc.secondCam->activeSelf()) introEnd = gc.secondCam->transform().position();
         return gc.MainCam->activeSelf();
     }, 7));
@@ -87,7 +87,7 @@ TEST(RaceScene, TheAutopilotRacesToTheFinishThroughTheControls) {
     const PlayerAnimatorC& pc = *wolf.getComponent<PlayerAnimatorC>();
     Camera& cam = *gc.MainCam->getComponent<Camera>();
     bool boosted = false, trailShown = false, widened = false, sparkled = false;
-    const bool ended = r.runUntil([&] {
+    const bool ended = r.until([&] {
         boosted = boosted || pc.isBoosterActive;
         trailShown = trailShown || (pc.isBoosterActive && pc.boosterEffect->activeSelf());
         widened = widened || cam.fieldOfView > 62;
@@ -110,11 +110,11 @@ TEST(RaceScene, EveryRivalReachesTheFinishAndTheFirstMarksTheRaceLost) {
     RaceSceneWorld r;
     ASSERT_EQ(r.loadError(), "");
     GameController& gc = *GameController::ins;
-    ASSERT_TRUE(r.runUntil([&] { return gc.instr_Panel->activeSelf(); }, 12, kCoarse));
+    ASSERT_TRUE(r.until([&] { return gc.instr_Panel->activeSelf(); }, 12, kCoarse));
     gc.ok_inst();
     std::map<std::string, double> finished;
     const double start = r.world().time().time;
-    r.runUntil([&] {
+    r.until([&] {
         for (std::size_t i = 1; i < gc.Animals.size(); ++i)
             if (gc.Animals[i]->getComponent<AIWaypointSystem>()->raceComplete)
                 finished.emplace(gc.Animals[i]->name(), r.world().time().time - start);

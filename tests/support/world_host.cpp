@@ -169,7 +169,7 @@ void WorldHost::run(double seconds, double dt) { frames(static_cast<int>(std::lr
 
 bool WorldHost::until(const std::function<bool()>& done, double seconds, double dt) {
     const double end = world_->time().unscaledTime + seconds;
-    while (world_->time().unscaledTime + 1e-9 < end) {
+    while (world_->time().unscaledTime < end) {
         world_->tick(dt);
         if (done()) return true;
     }
