@@ -4,33 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace cr::navscene {
 
 std::string dataDir() { return CR_NAV_TEST_DATA; }
-
-TempDir::TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("cr-nav-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-int TempDir::fileCount() const {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) n += e.is_regular_file() ? 1 : 0;
-    return n;
-}
 
 NavScene::NavScene() {
     registerNavigationTypes();

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation_system.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_host.h"
 
 #include <filesystem>
@@ -17,20 +18,8 @@ inline constexpr double kFrame = 1.0 / 60.0;
 /// tests/nav/data, the asset root of these tests.
 std::string dataDir();
 
-/// A fresh directory under the system temp dir, removed on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    /// Regular files in it.
-    int fileCount() const;
-
-private:
-    std::filesystem::path path_;
-};
+/// Scratch folders for the navmesh cache.
+using TempDir = test::TempDir;
 
 /// The host with the navigation system alone; navigation types registered and assets rooted at
 /// dataDir(). Bakes are cached only where a test sets a cache directory.

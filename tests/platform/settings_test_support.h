@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the settings store tests: scratch directories, raw file access, an independent look
 // into the SQLite file, and a way to run a check as an ordinary user when the tests run as root.
+#include "tests/support/temp_dir.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,19 +10,6 @@
 #include <vector>
 
 namespace cr::test {
-
-/// A fresh directory under the system temp dir, removed (whatever its permissions) on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);

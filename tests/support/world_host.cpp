@@ -15,12 +15,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace cr::test {
 
@@ -67,23 +62,11 @@ void HostInput::pollInput(World& world) {
 
 // --- WorldHost ---------------------------------------------------------------------------------
 
-namespace {
-
-std::filesystem::path freshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::path(::testing::TempDir()) /
-               ("host-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-}  // namespace
-
-WorldHost::WorldHost(HostOptions options) : dataDir_(freshDataDir()) {
+WorldHost::WorldHost(HostOptions options) {
     installLog(true);
     if (!options.assetRoots.empty()) Assets::instance().setRoots(options.assetRoots);
     if (options.clearAssetCache) Assets::instance().clearCache();
-    settings_ = Settings::open(dataDir_);
+    settings_ = Settings::open(dataDir());
     world_ = std::make_unique<World>();
     world_->setSettings(settings_.get());
     world_->flags().headless = true;
@@ -95,7 +78,7 @@ WorldHost::WorldHost(HostOptions options) : dataDir_(freshDataDir()) {
     if (s & kHostNavigation) {
         navigation_ = std::make_unique<NavigationSystem>();
         // Where the runner keeps it: beside the settings, in the data folder.
-        navigation_->setCacheDirectory(dataDir_ / "navmesh-cache");
+        navigation_->setCacheDirectory(dataDir() / "navmesh-cache");
         order_.push_back(navigation_.get());
     }
     if (s & kHostAnimation) order_.push_back((animation_ = std::make_unique<AnimationSystem>()).get());
@@ -126,16 +109,14 @@ WorldHost::~WorldHost() {
         else if (sys == debugLines_.get()) debugLines_.reset();
         else if (sys == input_.get()) input_.reset();
     }
-    // 4. The store, then its folder.
+    // 4. The store; its folder goes with dataDir_, the last member.
     settings_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
 }
 
 void WorldHost::reopenSettings() {
     world_->setSettings(nullptr);
     settings_.reset();
-    settings_ = Settings::open(dataDir_);
+    settings_ = Settings::open(dataDir());
     world_->setSettings(settings_.get());
 }
 

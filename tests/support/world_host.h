@@ -12,6 +12,7 @@
 //   4. The settings store is closed and its temp folder removed.
 #include "engine/core/system.h"
 #include "engine/core/world.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -105,7 +106,7 @@ public:
     World& world() { return *world_; }
     Settings& settings() const { return *settings_; }
     /// The temp folder the settings store lives in (removed at teardown).
-    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::filesystem::path& dataDir() const { return dataDir_.path(); }
     /// Closes the store and opens a new one on the same file, as the next start of the game sees it.
     void reopenSettings();
 
@@ -151,7 +152,8 @@ private:
         return *s;
     }
 
-    std::filesystem::path dataDir_;
+    /// First, so it goes last, after the store.
+    TempDir dataDir_{"host"};
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<HostInput> input_;
     std::unique_ptr<DebugDraw> debugLines_;

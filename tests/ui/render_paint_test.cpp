@@ -1,6 +1,7 @@
 // The UI and the GUI drawn for real on a GL ES 3.0 context (SDL's offscreen driver): the UI's
 // images, fills and text through the renderer's 2D layer, and the GUI's draw data on top of them.
 #include "ui_fixture.h"
+#include "tests/render/render_test_context.h"
 
 #include "engine/core/log.h"
 #include "engine/gui/gui.h"
@@ -9,12 +10,10 @@
 #include "engine/render/gl_check.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
-#include "engine/render/window.h"
 #include "engine/ui/batch_painter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -30,51 +29,40 @@ public:
     }
 };
 
-class UiOnGl : public ::testing::Test {
+class UiOnGl : public test::RenderTest {
 protected:
-    static constexpr int kW = 320, kH = 180;
+    static constexpr int kW = kWidth, kH = kHeight;
 
     void SetUp() override {
-        installLog(true);
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
         uitest::registerUiProbe();
         registerGuiTypes();
-        Assets::instance().setRoots({std::string(CR_TEST_FIXTURES) + "/ui"});
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowDesc desc;
-        desc.width = kW;
-        desc.height = kH;
-        desc.hidden = true;
-        desc.vsync = false;
-        desc.resizable = false;
-        try {
-            window = std::make_unique<Window>(desc);
-            renderer = std::make_unique<Renderer>();
-        } catch (const std::exception& e) {
-            FAIL() << "no OpenGL ES 3.0 context on this machine (SDL offscreen driver): " << e.what();
-        }
+        host = std::make_unique<test::WorldHost>(test::HostOptions{
+            .systems = test::kHostUi | test::kHostGui, .assetRoots = {std::string(CR_TEST_FIXTURES) + "/ui"}});
+        world = &host->world();
+        ui = &host->ui();
+        gui = &host->gui();
         painter = std::make_unique<ui::BatchPainter>(*renderer);
-        ui.setScreenSize(kW, kH);
-        ui.setPainter(painter.get());
-        gui.setScreenSize(kW, kH);
-        guiRenderer = std::make_unique<ImGuiGlesRenderer>(gui);
-        gui.setRenderer(guiRenderer.get());
-        world.addSystem(&ui);
-        world.addSystem(&gui);
+        ui->setScreenSize(kW, kH);
+        ui->setPainter(painter.get());
+        gui->setScreenSize(kW, kH);
+        guiRenderer = std::make_unique<ImGuiGlesRenderer>(*gui);
+        gui->setRenderer(guiRenderer.get());
         checkGlErrors("set-up");
     }
     void TearDown() override {
-        world.removeSystem(&gui);
-        world.removeSystem(&ui);
-        gui.setRenderer(nullptr);
+        if (gui) gui->setRenderer(nullptr);
         guiRenderer.reset();
+        // The scene goes while the painter and the context that drew it still live.
+        host.reset();
         painter.reset();
-        renderer.reset();
-        window.reset();
+        RenderTest::TearDown();
     }
     /// One frame drawn the way the game draws it, read back.
     Image drawFrame() {
         renderer->beginFrame(kW, kH);
-        world.tick(1.0 / 60);
+        world->tick(1.0 / 60);
         renderer->endFrame();
         return readFramebuffer(kW, kH);
     }
@@ -83,25 +71,24 @@ protected:
         return {p[0], p[1], p[2]};
     }
     SceneObject& canvasWithBackdrop() {
-        SceneObject& c = world.createObject("Canvas");
+        SceneObject& c = world->createObject("Canvas");
         c.addComponent<ui::Canvas>();
         // No RectTransform: covers the whole canvas.
-        world.createObject("Backdrop", &c.transform()).addComponent<ui::Image>().colour = {0, 0, 1, 1};
+        world->createObject("Backdrop", &c.transform()).addComponent<ui::Image>().colour = {0, 0, 1, 1};
         return c;
     }
     SceneObject& element(SceneObject& parent, const char* name, Vec2 pos, Vec2 size) {
-        SceneObject& o = world.createObject(name, &parent.transform());
+        SceneObject& o = world->createObject(name, &parent.transform());
         o.addComponent<ui::RectTransform>().place({0, 0}, pos, size);
         return o;
     }
 
-    World world;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<test::WorldHost> host;
+    World* world = nullptr;
+    ui::UiSystem* ui = nullptr;
+    GuiSystem* gui = nullptr;
     std::unique_ptr<ui::BatchPainter> painter;
     std::unique_ptr<ImGuiGlesRenderer> guiRenderer;
-    ui::UiSystem ui;
-    GuiSystem gui;
 };
 
 TEST_F(UiOnGl, ImagesRoundedAndFilled) {
@@ -155,7 +142,7 @@ TEST_F(UiOnGl, OutlinedTextInItsRectangle) {
 
 TEST_F(UiOnGl, GuiIsDrawnOverTheUi) {
     canvasWithBackdrop();
-    auto& caller = world.createObject("Gui").addComponent<GuiCaller>();
+    auto& caller = world->createObject("Gui").addComponent<GuiCaller>();
     caller.pass = [] {
         Gui::texture(Rect(200, 100, 50, 50), "textures/coin.png");
         GuiStyle s;
@@ -176,7 +163,7 @@ TEST_F(UiOnGl, GuiIsDrawnOverTheUi) {
     EXPECT_GT(guiRenderer->drawCalls(), 0);
     EXPECT_EQ(checkGlErrors("gui"), 0);
     // The inspector draws too, with no GL error.
-    gui.inspector().setVisible(true);
+    gui->inspector().setVisible(true);
     drawFrame();
     EXPECT_EQ(checkGlErrors("inspector"), 0);
 }
