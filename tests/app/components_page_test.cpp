@@ -2,6 +2,7 @@
 // cannot fall behind the registry. The listing needs nothing of a running game, so it also runs
 // where no window, sound or data folder could be opened.
 #include "engine/core/type_listing.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <string>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -60,9 +60,8 @@ std::string firstDifference(const std::string& page, const std::string& listing)
 }
 
 TEST(ComponentsPage, IsWhatListTypesPrintsAndTheListingTouchesNothing) {
-    const auto home = std::filesystem::path(::testing::TempDir()) / ("list-types-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
+    const cr::test::TempDir scratch("list-types");
+    const std::filesystem::path& home = scratch.path();
     const Listing l = listTypes(home);
     ASSERT_EQ(l.exitCode, 0) << l.out.substr(0, 2000);
     EXPECT_TRUE(std::filesystem::is_empty(home)) << "the listing opened a store or wrote a file";
@@ -76,7 +75,6 @@ TEST(ComponentsPage, IsWhatListTypesPrintsAndTheListingTouchesNothing) {
                                "Operations: `Play()`, `Stop()`", "### GameController\n", "Routines: `Countdown`",
                                "| EvAction | `Spawn` = 0, `Enable` = 1, `Delete` = 2, `None` = 3 |"})
         EXPECT_NE(l.out.find(needle), std::string::npos) << needle;
-    std::filesystem::remove_all(home);
 }
 
 TEST(ComponentsPage, DefaultsAreShownAsAFileWouldWriteThem) {
