@@ -2,45 +2,24 @@
 // windowed on SDL's offscreen driver, its screenshots checked pixel by pixel, and the refusals
 // of screenshot requests that cannot be met.
 #include "engine/render/image.h"
+#include "tests/app/game_run.h"
 
 #include <glm/glm.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json report;
-    std::string output;
-    std::string dir;
-};
+using cr::test::GameRun;
 
-// `env` goes before the command (variables for this run only).
+/// A run of the binary as the arguments say: windowed unless they say --headless.
 GameRun run(const std::string& args, const std::string& env = "") {
-    static int n = 0;
-    GameRun r;
-    r.dir = ::testing::TempDir() + "/render-run-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
-    std::filesystem::create_directories(r.dir);
-    std::string report = r.dir + "/report.json", out = r.dir + "/out.txt";
-    // From inside the run's folder, so relative screenshot paths land there.
-    std::string cmd = "cd " + r.dir + " && " + env + " " + std::string(CR_GAME_BINARY) + " --data-dir " + r.dir +
-                      "/data --report " + report + " " + args + " > " + out + " 2>&1";
-    int status = std::system(cmd.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(report);
-    if (in) in >> r.report;
-    std::ifstream o(out);
-    r.output.assign(std::istreambuf_iterator<char>(o), {});
-    return r;
+    return cr::test::runIn(cr::test::newRunDir(), args, env, false);
 }
 
 const std::string kScene = std::string(CR_TEST_FIXTURES) + "/render/red_cube.json";

@@ -1,39 +1,21 @@
 // The game binary run headless as a person or CI runs it: exit codes, the report, probes, input
 // scripts and the settings store it leaves behind.
+#include "tests/app/game_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json report;
-    std::string output;
-};
+using cr::test::GameRun;
 
+/// A headless run; `assetDir` is put before the shipped content through CR_ASSETS.
 GameRun runGame(const std::string& args, const std::string& assetDir = "") {
-    static int n = 0;
-    std::string dir = ::testing::TempDir() + "/runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
-    std::filesystem::create_directories(dir);
-    std::string report = dir + "/report.json";
-    std::string out = dir + "/out.txt";
-    std::string cmd = (assetDir.empty() ? std::string() : "CR_ASSETS=" + assetDir + " ") + std::string(CR_GAME_BINARY) + " --headless --data-dir " + dir + "/data --report " + report + " " + args +
-                      " > " + out + " 2>&1";
-    int status = std::system(cmd.c_str());
-    GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(report);
-    if (in) in >> r.report;
-    std::ifstream o(out);
-    r.output.assign(std::istreambuf_iterator<char>(o), {});
-    return r;
+    return cr::test::runHeadless(args, assetDir.empty() ? std::string() : "CR_ASSETS=" + assetDir);
 }
 
 const std::string kFixtures = std::string(CR_TEST_FIXTURES) + "/app/";

@@ -2,44 +2,24 @@
 // timeline walks the fox to Hazel, presses the event key, reads the three lines (each completed by
 // a press and left by another), and the report shows the variable set, the gate gone, the chest
 // spawned, the world and the camera free again, and no errors.
+#include "tests/app/game_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
+using cr::test::GameRun;
 
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json report;
-    const nlohmann::json& probe(const std::string& p) const { return report["probes"][p]; }
-};
-
-// Runs the game headless in a fresh temp folder; only fixed arguments and temp paths reach the shell.
+// Runs the game headless in a fresh temp folder with the timeline.
 GameRun runVillage(const nlohmann::json& timeline, long frames, const std::string& probes) {
-    static int n = 0;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("village-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "input.json") << timeline.dump(1);
-    const std::string cmd = std::string(CR_GAME_BINARY) + " --headless --seed 3 --dt 0.05 --scene village --frames " +
-                            std::to_string(frames) + " --data-dir " + (dir / "data").string() + " --input " +
-                            (dir / "input.json").string() + " --report " + (dir / "report.json").string() + " " + probes +
-                            " > " + (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(dir / "report.json");
-    if (in) in >> r.report;
-    return r;
+    const std::string dir = cr::test::newRunDir();
+    std::ofstream(dir + "/input.json") << timeline.dump(1);
+    return cr::test::runIn(dir, "--seed 3 --dt 0.05 --scene village --frames " + std::to_string(frames) + " --input " + dir +
+                                    "/input.json " + probes);
 }
 
 nlohmann::json key(long frame, bool down) { return {{"frame", frame}, {"key", "e"}, {"down", down}}; }

@@ -3,14 +3,11 @@
 // person uses, with a seed and input timelines: the autopilot winning, a rival winning, the stick
 // left alone until the clock runs out, a pause and resume, and a restart.
 #include "engine/platform/settings_store.h"
+#include "tests/app/game_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,36 +24,12 @@ constexpr double kDt = 0.05;  // seconds per frame
 // frame 216; its button starts the race and the clock.
 constexpr long kGo = 230;
 
-struct GameRun {
-    int exitCode = -1;
-    nlohmann::json report;
-    std::string output;
-    const nlohmann::json& probe(const std::string& p) const { return report["probes"][p]; }
-};
+using cr::test::GameRun;
 
-fs::path newRunDir() {
-    static int n = 0;
-    const fs::path dir = fs::path(::testing::TempDir()) / ("race-runner-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    return dir;
-}
+fs::path newRunDir() { return cr::test::newRunDir(); }
 
-// Runs the game headless in `dir` (its settings store in dir/data) with `args`. Only the test's own
-// fixed arguments and its temp paths reach the shell.
-GameRun runGame(const fs::path& dir, const std::string& args) {
-    const fs::path report = dir / "report.json", out = dir / "out.txt";
-    const std::string cmd = std::string(CR_GAME_BINARY) + " --headless --seed 11 --data-dir " + (dir / "data").string() +
-                            " --report " + report.string() + " " + args + " > " + out.string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(report);
-    if (in) in >> r.report;
-    std::ifstream o(out);
-    r.output.assign(std::istreambuf_iterator<char>(o), {});
-    return r;
-}
+// Runs the game headless in `dir` (its settings store in dir/data) with `args`, seeded.
+GameRun runGame(const fs::path& dir, const std::string& args) { return cr::test::runIn(dir.string(), "--seed 11 " + args); }
 GameRun runGame(const std::string& args) { return runGame(newRunDir(), args); }
 
 // Writes an input timeline into `dir` and returns the flag that plays it.
