@@ -2,6 +2,7 @@
 
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace cr {
 constexpr int kDrawingCounts = 7;
 const char* const FrameCounts::kNames[kCounts] = {"drawCalls", "shadowDrawCalls", "triangles",         "spriteDrawCalls",
                                                   "sprites",   "particleDrawCalls", "particles",       "bodies",
-                                                  "colliders", "agents"};
+                                                  "colliders", "agents",            "renderersCulled"};
 
 void FrameCounts::endFrame(World&) {
     double now[kCounts] = {};
@@ -30,6 +31,8 @@ void FrameCounts::endFrame(World&) {
     now[7] = static_cast<double>(physics_.bodyCount());
     now[8] = static_cast<double>(physics_.colliderCount());
     now[9] = navigation_.crowdCount();
+    now[10] = static_cast<double>(render_.renderersCulled() - culledBefore_);
+    culledBefore_ = render_.renderersCulled();
     for (int i = 0; i < kCounts; ++i) {
         sum_[i] += now[i];
         peak_[i] = std::max(peak_[i], now[i]);

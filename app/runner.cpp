@@ -188,7 +188,7 @@ int runGame(const RunOptions& o) {
     std::unique_ptr<WindowEvents> events;
     if (!o.headless) events = std::make_unique<WindowEvents>(*window, bindings);
     DebugFeed debugFeed(debugLines, physics, navigation);
-    FrameCounts frameCounts(renderer.get(), physics, navigation);
+    FrameCounts frameCounts(renderer.get(), *render, physics, navigation);
     ui::UiSystem uiSystem;
     GuiSystem guiSystem;
     std::unique_ptr<ui::BatchPainter> painter;

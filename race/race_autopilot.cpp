@@ -63,8 +63,16 @@ void RaceAutopilot::onFrame() {
     const bool pressing = releaseAt_.has_value();
     runClick();
     cooldown_ -= world().time().unscaledDeltaTime;
-    if (pressing || !GameController::ins) return;
+    if (!GameController::ins) return;
     GameController& gc = *GameController::ins;
+    if (world().flags().headless && quitAfterResult >= 0) {
+        const bool result = (gc.wonPanel && gc.wonPanel->activeInHierarchy()) || (gc.lostPanel && gc.lostPanel->activeInHierarchy());
+        if (result) {
+            resultShownFor_ = resultShownFor_ < 0 ? 0 : resultShownFor_ + world().time().unscaledDeltaTime;
+            if (resultShownFor_ >= quitAfterResult) world().quit();
+        }
+    }
+    if (pressing) return;
     if (!gc.startGame) {
         if (startButton && startButton->activeInHierarchy()) click(*startButton);
         return;
@@ -107,7 +115,8 @@ void RaceAutopilot::describe(cr::TypeRegistry& registry) {
         .field("boostHeading", &RaceAutopilot::boostHeading)
         .field("jumpAhead", &RaceAutopilot::jumpAhead)
         .field("aimPoints", &RaceAutopilot::aimPoints)
-        .field("steerDeadZone", &RaceAutopilot::steerDeadZone);
+        .field("steerDeadZone", &RaceAutopilot::steerDeadZone)
+        .field("quitAfterResult", &RaceAutopilot::quitAfterResult);
 }
 
 }  // namespace race

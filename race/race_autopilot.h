@@ -5,6 +5,8 @@
 // when stamina is high and the way ahead is straight, and presses jump at the jump spots ahead.
 // Presses are real pointer presses at the buttons' centres on screen; the stick is the input
 // state's "Horizontal"/"Vertical" overrides, which the touch layer takes as it takes a finger.
+// In a headless run it ends the run a moment after the won or lost panel shows, so a whole race is
+// one command (a windowed run stays on the result, as a person would).
 #include "engine/core/world.h"
 
 #include <optional>
@@ -38,6 +40,9 @@ public:
     int aimPoints = 2;
     /// No steering inside this many degrees.
     float steerDeadZone = 3;
+    /// Headless, the run ends this many seconds of run time (unscaled: the result stops the game
+    /// clock) after the won or lost panel shows; negative: it never ends the run.
+    float quitAfterResult = 0.25f;
 
     void onStart() override;
     void onFrame() override;
@@ -56,6 +61,7 @@ private:
     std::optional<cr::Vec2> releaseAt_;  // window pixels of a press to let go of
     float cooldown_ = 0;                 // real seconds before the next press
     bool steering_ = false;
+    float resultShownFor_ = -1;  // run-time seconds since the result showed; negative before
 };
 
 }  // namespace race

@@ -4,14 +4,27 @@
 #include <filesystem>
 #include <vector>
 
+namespace benchmark {
+class BenchmarkReporter;
+namespace internal {
+class Benchmark;
+}
+}
+
 namespace crbench {
 
 double minimumOf(const std::vector<double>& v);
 double maximumOf(const std::vector<double>& v);
 
-/// Runs the registered benchmarks with three repetitions unless the command line says otherwise,
-/// each run's folder under a fresh temporary folder named after `prefix` (given to `workRoot`
-/// for the runs and removed at the end). Returns the program's exit code.
-int runChildBenchmarks(int argc, char** argv, const char* prefix, std::filesystem::path& workRoot);
+/// Makes `b` one sample per run: one iteration timed by hand (the run's CPU seconds), in
+/// milliseconds, with the minimum and maximum of the repetitions beside the median.
+void oneRunASample(benchmark::internal::Benchmark* b);
+
+/// Runs the registered benchmarks with three repetitions, interleaved, unless the command line says
+/// otherwise, each run's folder under a fresh temporary folder named after `prefix` (given to
+/// `workRoot` for the runs and removed at the end), through `reporter` when one is given. Returns
+/// the program's exit code.
+int runChildBenchmarks(int argc, char** argv, const char* prefix, std::filesystem::path& workRoot,
+                       benchmark::BenchmarkReporter* reporter = nullptr);
 
 }  // namespace crbench

@@ -71,15 +71,7 @@ void BM_CircuitThreeLaps(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CircuitThreeLaps)
-    ->ArgName("fps")
-    ->Arg(60)
-    ->Arg(30)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", crbench::minimumOf)
-    ->ComputeStatistics("max", crbench::maximumOf);
+BENCHMARK(BM_CircuitThreeLaps)->ArgName("fps")->Arg(60)->Arg(30)->Apply(crbench::oneRunASample);
 
 }  // namespace
 

@@ -46,6 +46,19 @@ double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static
 
 }  // namespace
 
+bool waitForChild(int pid, int& exitCode, int& signal, double& cpuSeconds, double& peakMiB) {
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) return false;
+    }
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
+    return true;
+}
+
 ChildRun runInChild(cr::RunOptions options, const std::filesystem::path& workDir) {
     std::filesystem::create_directories(workDir);
     options.dataDir = (workDir / "data").string();
@@ -63,17 +76,11 @@ ChildRun runInChild(cr::RunOptions options, const std::filesystem::path& workDir
     }
     if (pid == 0) childMain(options, outputFile);
 
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0) {
-        if (errno != EINTR) {
-            r.output = "wait4 failed";
-            return r;
-        }
+    int signal = 0;
+    if (!waitForChild(pid, r.exitCode, signal, r.cpuSeconds, r.peakMiB)) {
+        r.output = "wait4 failed";
+        return r;
     }
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kibibytes on Linux
     if (std::ifstream in(options.reportFile); in) {
         try {
             in >> r.report;
@@ -82,7 +89,7 @@ ChildRun runInChild(cr::RunOptions options, const std::filesystem::path& workDir
         }
     }
     if (std::ifstream out(outputFile); out) r.output.append(std::istreambuf_iterator<char>(out), {});
-    if (WIFSIGNALED(status)) r.output += "killed by signal " + std::to_string(WTERMSIG(status)) + "\n";
+    if (signal) r.output += "killed by signal " + std::to_string(signal) + "\n";
     return r;
 }
 

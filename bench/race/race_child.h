@@ -19,6 +19,11 @@ struct ChildRun {
     std::string output;     // what the child printed (the headless runner prints warnings and errors)
 };
 
+/// Waits for the child `pid` to end: its exit code (-1 when it did not exit on its own), the signal
+/// that ended it (0 for none), CPU seconds (user + system) and peak resident memory in MiB; false
+/// when it could not be waited for.
+bool waitForChild(int pid, int& exitCode, int& signal, double& cpuSeconds, double& peakMiB);
+
 /// Runs the game with `options` in a forked child and waits for it. The report, the printed output
 /// and the data folder (settings store, navigation cache) go into `workDir`, which must not exist
 /// yet, so every run starts from the same empty data folder.

@@ -9,8 +9,7 @@ cr::RunOptions raceOptions(double dt, double stopAfter) {
     o.autopilot = true;
     o.dt = dt;
     o.seed = 1;
-    if (stopAfter > 0) o.seconds = stopAfter;
-    else o.frames = 0;
+    o.seconds = stopAfter;
     o.probes = {kWonProbe};
     return o;
 }

@@ -365,8 +365,10 @@ void PhysicsSystem::syncTransforms(World& world) {
     adopt(world);
     if (world_ != &world) return;
     for (Rigidbody* rb : bodies_) syncBody(*rb);
+    const bool hierarchyChanged = seenHierarchy_ != Transform::hierarchyEpoch();
+    seenHierarchy_ = Transform::hierarchyEpoch();
     std::vector<Collider*> rehomeList;
-    for (Collider* c : colliders_) syncCollider(*c, rehomeList);
+    for (Collider* c : colliders_) syncCollider(*c, rehomeList, hierarchyChanged);
     for (Collider* c : rehomeList) rehome(*c);
 }
 
@@ -396,7 +398,7 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
     rb.seenParent_ = t.parent();
 }
 
-void PhysicsSystem::syncCollider(Collider& c, std::vector<Collider*>& rehomeList) {
+void PhysicsSystem::syncCollider(Collider& c, std::vector<Collider*>& rehomeList, bool hierarchyChanged) {
     const int layer = c.object().layer();
     if (layer != c.seenLayer_) {
         backend_.setColliderLayer(c.id_, layer);
@@ -406,12 +408,14 @@ void PhysicsSystem::syncCollider(Collider& c, std::vector<Collider*>& rehomeList
     const std::uint64_t version = t.poseVersion();
     if (version == c.seenVersion_) return;
     c.seenVersion_ = version;
+    ++collidersSynced_;
     if (CharacterController* cc = c.asController()) {
         syncController(*cc);
         return;
     }
-    // A moved object may have moved to another body (re-parented, or a body came or went above).
-    if (!c.staticOnly() && findBody(c) != c.body_) {
+    // A moved object may have moved to another body when it or an object above was re-parented
+    // (a body that comes or goes above takes its colliders along itself).
+    if (!c.staticOnly() && (hierarchyChanged || t.parent() != c.seenParent_) && findBody(c) != c.body_) {
         rehomeList.push_back(&c);
         return;
     }

@@ -79,6 +79,8 @@ public:
     std::size_t touchingPairs() const { return pairs_.size(); }
     /// Solid contact pairs that touch now.
     std::size_t touchingContacts() const { return contacts_.size(); }
+    /// Colliders placed again after their transform moved, so far (standing scenery never is).
+    std::uint64_t collidersSynced() const { return collidersSynced_; }
 
     /// The physics world itself (queries, tests).
     phys::PhysicsWorld& backend() { return backend_; }
@@ -113,7 +115,10 @@ private:
     void reapplyIgnores(Collider& c);
 
     void syncBody(Rigidbody& rb);
-    void syncCollider(Collider& c, std::vector<Collider*>& rehomeList);
+    /// `hierarchyChanged`: objects were re-parented (or made or removed) since the last sync, so a
+    /// moved collider may belong to another body now.
+    void syncCollider(Collider& c, std::vector<Collider*>& rehomeList, bool hierarchyChanged);
+
     void syncController(CharacterController& cc);
     void writeBack();
     void handleEvents(const std::vector<phys::TriggerEvent>& events);
@@ -130,6 +135,9 @@ private:
     float teleportDistance_ = kDefaultTeleportDistance;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    // Transform::hierarchyEpoch at the last sync: while it stands, no collider changed body.
+    std::uint64_t seenHierarchy_ = 0;
+    std::uint64_t collidersSynced_ = 0;
     TriggerPairs pairs_;
     TriggerPairs contacts_;
     std::vector<WheeledVehicle*> vehicles_;

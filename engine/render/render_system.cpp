@@ -111,7 +111,9 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
     for (const Ref<RendererComponent>& ref : renderers_) {
         RendererComponent* r = ref.get();
         r->visible_ = false;
+        r->visibleStamp_ = frameStamp_;
         if (!r->isActiveAndEnabled()) continue;
+        ++renderersCulled_;
         // Scenery out of every view is passed over whole instead of part by part.
         glm::vec3 c;
         float radius;
@@ -231,8 +233,65 @@ void RenderSystem::submitDebugSpheres(World& world) {
     }
 }
 
+const std::vector<RenderSystem::View>& RenderSystem::viewsNow() {
+    if (viewsStamp_ != frameStamp_) {
+        viewsStamp_ = frameStamp_;
+        views_.clear();
+        collectViews(views_);
+    }
+    return views_;
+}
+
+void RenderSystem::cullNow() {
+    if (renderer_ || !world_ || passStamp_ == frameStamp_) return;
+    passStamp_ = frameStamp_;
+    counts_ = FrameCounts{};
+    const std::vector<View>& views = viewsNow();
+    counts_.cameras = static_cast<int>(views.size());
+    cullAndSubmit(views);
+}
+
+const RenderSystem::FrameCounts& RenderSystem::lastFrame() {
+    cullNow();
+    return counts_;
+}
+
+const std::vector<RenderQueue::Entry>& RenderSystem::lastItems() {
+    cullNow();
+    return queue_.entries();
+}
+
+bool RenderSystem::sees(RendererComponent& r) {
+    if (renderer_ || r.visibleStamp_ == frameStamp_ || !world_) return r.visible_;
+    // Culled alone, as the frame's pass would cull it: the enclosing sphere first, then its items.
+    r.visibleStamp_ = frameStamp_;
+    r.visible_ = false;
+    if (r.joinedTo_ != serial_ || !r.isActiveAndEnabled()) return false;
+    const std::vector<View>& views = viewsNow();
+    if (views.empty()) return false;
+    ++renderersCulled_;
+    glm::vec3 c;
+    float radius;
+    if (r.enclosingSphere(false, c, radius) && !seenByAny(views, r.object().layer(), c, radius)) return false;
+    scratch_.begin(nullptr);
+    r.collect(scratch_);
+    for (const RenderQueue::Entry& e : scratch_.entries()) {
+        const RenderItem& it = e.item;
+        if (!it.bounds) continue;
+        transformSphere(it.world, it.bounds->centre, it.bounds->radius, c, radius);
+        if (seenByAny(views, it.layer, c, radius)) return r.visible_ = true;
+    }
+    return false;
+}
+
 void RenderSystem::render(World& world) {
     if (!scanned_) scan(world);
+    frameStamp_ = nextRenderSerial();
+    if (!renderer_) {
+        // Nothing is drawn, so nothing is culled: questions are answered when they are asked.
+        world_ = &world;
+        return;
+    }
     counts_ = FrameCounts{};
     std::vector<View> views;
     collectViews(views);

@@ -7,8 +7,11 @@
 // on, the lens flare; the UI and the GUI systems, added to the world after this one, paint over it;
 // and at the end of the frame (after the GUI pass) the frame is closed and shown.
 //
-// Without a renderer (headless runs) it does everything but the drawing, so visibility is the same
-// in a test as on screen, and nothing touches a GPU.
+// Without a renderer (headless runs) it does no work in the frame at all: nothing is culled or
+// collected. What is asked of it is computed when asked, against the cameras and renderers as they
+// are then: isVisible() of one renderer culls that renderer alone, lastFrame() and lastItems() do
+// the whole pass. Each answer holds until the next frame's render step, so asking twice in a frame
+// gives the same answer, as it does on screen. Nothing touches a GPU.
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
 #include "engine/render/lighting.h"
@@ -75,9 +78,17 @@ public:
         int debugSegments = 0;
         int lensFlares = 0;
     };
-    const FrameCounts& lastFrame() const { return counts_; }
+    /// Without a renderer both are computed on the first call after a frame (see the top).
+    const FrameCounts& lastFrame();
     /// The items of the last frame, in collection order (tools, tests).
-    const std::vector<RenderQueue::Entry>& lastItems() const { return queue_.entries(); }
+    const std::vector<RenderQueue::Entry>& lastItems();
+
+    /// Whether some camera sees `renderer` (RendererComponent::isVisible): what the last frame's
+    /// culling found when drawing, computed now for that renderer alone otherwise.
+    bool sees(RendererComponent& renderer);
+    /// Renderers culled against the cameras since this system was made: every renderer in every
+    /// drawn frame, and without a renderer only those a question was asked about.
+    std::uint64_t renderersCulled() const { return renderersCulled_; }
 
     void render(World& world) override;
     void endFrame(World& world) override;
@@ -89,6 +100,10 @@ private:
     struct View;
     void scan(World& world);
     void collectViews(std::vector<View>& views);
+    /// This frame's views, collected once per frame when the frame is not drawn.
+    const std::vector<View>& viewsNow();
+    /// The whole culling pass of a frame that is not drawn, once per frame.
+    void cullNow();
     void cullAndSubmit(const std::vector<View>& views);
     /// Whether a view whose culling mask has `layer` sees the world-space sphere.
     static bool seenByAny(const std::vector<View>& views, int layer, const glm::vec3& centre, float radius);
@@ -108,6 +123,15 @@ private:
     LightingDesc lighting_;
     std::function<void(World&)> frameDrawn_;
     FrameCounts counts_;
+    std::uint64_t renderersCulled_ = 0;
+    // Without a renderer: the world of the last render step and that step's stamp (a fresh serial
+    // each frame), and the stamps the views and the whole pass were computed at.
+    World* world_ = nullptr;
+    std::uint64_t frameStamp_ = 0;
+    std::uint64_t viewsStamp_ = 0;
+    std::uint64_t passStamp_ = 0;
+    std::vector<View> views_;
+    RenderQueue scratch_;
 
     std::vector<Ref<RendererComponent>> renderers_;
     std::vector<Ref<Camera>> cameras_;

@@ -2,6 +2,7 @@
 
 #include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/render/render_system.h"
 
 namespace cr {
@@ -11,8 +12,23 @@ void RendererComponent::onLiveStateChanged() {
     else visible_ = false;
 }
 
+template <> struct FieldCodec<VisibilityField> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static std::string detail() { return {}; }
+    // Never reached: files cannot set working state.
+    static void load(VisibilityField&, const JsonNode&, LoadContext&) {}
+    static nlohmann::json save(const VisibilityField& v) { return v.owner && v.owner->isVisible(); }
+};
+
+bool RendererComponent::isVisible() const {
+    // A renderer not on an object yet (a fresh one, the type reference) is on no screen.
+    if (!owner_ || !alive()) return false;
+    RenderSystem* rs = world().system<RenderSystem>();
+    return rs && rs->sees(const_cast<RendererComponent&>(*this));
+}
+
 void RendererComponent::describe(TypeRegistry& registry) {
-    registry.component<RendererComponent>("RendererComponent").privateField("isVisible", &RendererComponent::visible_);
+    registry.component<RendererComponent>("RendererComponent").privateField("isVisible", &RendererComponent::visibility_);
 }
 
 }  // namespace cr

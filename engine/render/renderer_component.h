@@ -11,14 +11,23 @@
 namespace cr {
 
 class TypeRegistry;
+class RendererComponent;
+
+/// The reflected "isVisible" of a renderer (probes, the inspector): read through its renderer, so it
+/// gives the answer computed when asked; working state, never set by a file.
+struct VisibilityField {
+    const RendererComponent* owner = nullptr;
+};
 
 class RendererComponent : public Behaviour {
 public:
     static void describe(TypeRegistry& registry);
 
-    /// Seen by at least one camera in the last frame the render system ran: inside its view
-    /// volume, on a layer of its culling mask, and enabled on an active object.
-    bool isVisible() const { return visible_; }
+    /// Seen by at least one camera: inside its view volume, on a layer of its culling mask, and
+    /// enabled on an active object. In a drawn frame this is what the last frame's culling found;
+    /// without a renderer it is computed when asked (see RenderSystem::sees). False without a
+    /// render system.
+    bool isVisible() const;
 
 protected:
     friend class RenderSystem;
@@ -36,6 +45,9 @@ protected:
 
 private:
     bool visible_ = false;
+    VisibilityField visibility_{this};
+    // The render system's frame stamp `visible_` was computed at, when it computes on request.
+    std::uint64_t visibleStamp_ = 0;
     std::uint64_t joinedTo_ = 0;
 };
 

@@ -74,7 +74,9 @@ TEST(RenderRun, AHeadlessRunWithoutScreenshotsNeverOpensAGpuContext) {
     GameRun r = run("--headless --scene " + kScene + " --frames 3 --probe Cube:MeshRenderer.isVisible");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const auto& line : r.report["log"]) EXPECT_EQ(line.get<std::string>().find("GL context"), std::string::npos) << line;
-    EXPECT_EQ(r.report["probes"]["Cube:MeshRenderer.isVisible"], true) << "the cameras still cull, without a GPU";
+    EXPECT_EQ(r.report["probes"]["Cube:MeshRenderer.isVisible"], true) << "what the cameras see is still answered, without a GPU";
+    EXPECT_EQ(r.report["counts"]["peak"]["renderersCulled"], 0) << "and no frame culled anything to answer it";
+    EXPECT_FALSE(r.report["counts"]["peak"].contains("drawCalls"));
 }
 
 TEST(RenderRun, ScreenshotsThatCannotBeMetFailTheRun) {

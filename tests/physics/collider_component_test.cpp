@@ -56,6 +56,43 @@ TEST(PhysicsColliderComponents, AColliderMovedByHandIsHitWhereItWasPut) {
     }
 }
 
+TEST(PhysicsColliderComponents, OnlyWhatMovedIsPlacedAgainOrHasItsBoundsRefreshed) {
+    PhysicsScene s;
+    s.floor();
+    std::vector<SceneObject*> rocks;
+    for (int i = 0; i < 50; ++i) rocks.push_back(&s.staticBox("Rock", {-20.0f + i * 0.8f, 0.25f, 10}, Vec3(0.5f)));
+    SceneObject& trigger = s.triggerBox("Gate", {0, 1.5f, 0}, Vec3(2));
+    SceneObject& crate = s.boxBody("Crate", {0, 3, 0});
+    s.tick();
+    const std::uint64_t synced = s.physics.collidersSynced();
+    const std::uint64_t refreshed = s.physics.backend().boundsRefreshed();
+    s.tick(10);
+    // Only the falling crate moved, by the system's own hand: nothing is placed again, and its
+    // bounds alone are refreshed, once a step.
+    EXPECT_EQ(s.physics.collidersSynced(), synced);
+    EXPECT_EQ(s.physics.backend().boundsRefreshed() - refreshed, 10u);
+    EXPECT_EQ(trigger.getComponent<TriggerProbe>()->count("entry Crate"), 1) << "the crate fell into the gate";
+    // Once it is asleep on the floor nothing moves at all.
+    s.tick(200);
+    ASSERT_TRUE(crate.getComponent<Rigidbody>()->isSleeping());
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+    const std::uint64_t restRefreshed = s.physics.backend().boundsRefreshed();
+    s.tick(20);
+    EXPECT_EQ(s.physics.backend().boundsRefreshed(), restRefreshed);
+    // A rock moved by hand is placed again once, and found where it is now; its neighbours stay.
+    const std::uint64_t before = s.physics.collidersSynced();
+    rocks[25]->transform().setPosition({30, 0.25f, 30});
+    s.tick(3);
+    EXPECT_EQ(s.physics.collidersSynced(), before + 1);
+    // (Within the boxes' collision margin.)
+    EXPECT_NEAR(hitHeight(s, 30, 30), 0.5f, 0.01f);
+    EXPECT_NEAR(hitHeight(s, rocks[24]->transform().position().x, 10), 0.5f, 0.01f);
+    // The crate, woken by a rock dropped onto it, moves and is refreshed again.
+    rocks[26]->transform().setPosition({0, 0.75f, 0});
+    s.tick();
+    EXPECT_GT(s.physics.backend().boundsRefreshed(), restRefreshed);
+}
+
 TEST(PhysicsColliderComponents, AChildColliderIsPartOfTheBodyAtItsOffsetWithScale) {
     PhysicsScene s;
     SceneObject& cart = s.world.createObject("Cart");

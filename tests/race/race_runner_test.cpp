@@ -101,6 +101,11 @@ TEST(RaceRunner, TheAutopilotWinsAndEarnsTheBonusPlusTheCoinsItPickedUp) {
     EXPECT_GT(picked, 0) << "the path's coins lie on the autopilot's way";
     EXPECT_EQ(r.report["settings"]["allCoins"], 1000 + picked);
     EXPECT_EQ(r.probe("PanelCanvas/WonPanel/CoinsPicked:Text.text"), "Coins " + std::to_string(picked));
+    // The result stops the game clock; the run went on a quarter of a second of run time past it
+    // and ended by itself, long before the 140 s limit.
+    const double pastResult = r.report["frames"].get<double>() * 0.05 - r.report["gameTime"].get<double>();
+    EXPECT_GE(pastResult, 0.2);
+    EXPECT_LE(pastResult, 0.4);
 }
 
 TEST(RaceRunner, ARivalFirstMeansLostAndOnlyTheCoinsPickedUpAreKept) {
@@ -125,6 +130,7 @@ TEST(RaceRunner, ARivalFirstMeansLostAndOnlyTheCoinsPickedUpAreKept) {
     EXPECT_GT(picked, 0);
     EXPECT_EQ(r.report["settings"]["allCoins"], picked) << "no bonus";
     EXPECT_EQ(r.probe("PanelCanvas/LostPanel/CoinsPicked:Text.text"), "Coins " + std::to_string(picked));
+    EXPECT_LE(r.report["frames"].get<double>() * 0.05 - r.report["gameTime"].get<double>(), 0.4) << "a lost race ends the run as well";
 }
 
 TEST(RaceRunner, WithTheStickLeftCentredTheClockRunsOutAndTheRaceIsLost) {

@@ -1,5 +1,6 @@
 // What the cameras see: culling by view volume and layer, active and enabled switches, and
-// isVisible() answering for the last frame. No GPU: the headless game culls the same way.
+// isVisible() answering for the last frame. No GPU: the headless game answers the same, computing
+// each answer when it is asked instead of culling every frame.
 #include "render_world.h"
 
 #include "engine/core/transform.h"
@@ -85,6 +86,29 @@ TEST_F(VisibilityTest, AnyCameraWillDoAndTheAnswerIsAboutTheLastFrame) {
     EXPECT_TRUE(isVisible(*cube));
     w.frame();
     EXPECT_FALSE(isVisible(*cube));
+}
+
+TEST_F(VisibilityTest, WithoutARendererFramesCullNothingAndAQuestionCullsOnlyItsRenderer) {
+    cube->transform().setPosition({0, 0, 5});
+    SceneObject& far = w.world.createObject("Far Cube");
+    far.transform().setPosition({0, 0, -5});
+    MeshRenderer& behind = far.addComponent<MeshRenderer>();
+    for (int i = 0; i < 20; ++i) w.frame();
+    EXPECT_EQ(w.render.renderersCulled(), 0u) << "no frame culls when nothing is drawn";
+    EXPECT_TRUE(isVisible(*cube));
+    EXPECT_EQ(w.render.renderersCulled(), 1u);
+    EXPECT_TRUE(isVisible(*cube));
+    EXPECT_EQ(w.render.renderersCulled(), 1u) << "asked again in the same frame, the answer stands";
+    EXPECT_FALSE(isVisible(behind));
+    EXPECT_EQ(w.render.renderersCulled(), 2u);
+    // The answer follows the scene from one frame to the next.
+    far.transform().setPosition({0, 0, 8});
+    cube->transform().setPosition({0, 0, -8});
+    w.frame();
+    EXPECT_TRUE(isVisible(behind));
+    EXPECT_FALSE(isVisible(*cube));
+    EXPECT_EQ(w.render.lastFrame().visibleItems, 1) << "the whole pass, when it is asked for";
+    EXPECT_EQ(w.render.renderersCulled(), 6u);
 }
 
 TEST_F(VisibilityTest, ASpriteWithoutAPictureIsNeverVisible) {

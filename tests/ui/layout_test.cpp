@@ -163,6 +163,73 @@ TEST(UiPaint, ElementWithoutRectTransformCoversItsParent) {
     EXPECT_EQ(u.painter.images()[0].rect, Rect(660, 315, 600, 450));
 }
 
+TEST(UiLayoutPasses, OnlyWhenSomethingTheLayoutReadsChanged) {
+    UiWorld u;
+    SceneObject& canvas = u.canvas("Hud");
+    SceneObject& group = u.canvas("Group");
+    group.transform().setParent(&canvas.transform());
+    SceneObject& panel = u.element(canvas, "Panel", {0.5f, 0.5f}, {0, 0}, {400, 300});
+    auto& label = u.element(panel, "Label", {0, 0}, {0, 0}, {100, 40}).addComponent<Text>();
+    label.text = "00:";
+    SceneObject& side = u.element(group, "Side", {0, 0}, {0, 0}, {50, 50});
+    side.addComponent<Image>();
+    SceneObject& other = u.canvas("Off");
+    other.getComponent<Canvas>()->setEnabled(false);
+    u.world.tick(1.0 / 60);
+    const std::uint64_t first = u.ui.layoutPasses();
+    ASSERT_GE(first, 1u);
+    for (int i = 0; i < 10; ++i) u.world.tick(1.0 / 60);
+    EXPECT_EQ(u.ui.layoutPasses(), first) << "a steady screen is not laid out again";
+
+    // A text is painted as it is, not laid out: the new one shows with no new pass.
+    label.text = "01:";
+    u.world.tick(1.0 / 60);
+    EXPECT_EQ(u.ui.layoutPasses(), first);
+    bool painted = false;
+    for (const auto& c : u.painter.calls()) painted |= c.kind == RecordingPainter::Call::Kind::Text && c.text.text == "01:";
+    EXPECT_TRUE(painted);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rect panelAfter;  // where the panel is after the change (window pixels), while drawn
+    };
+    const Case cases[] = {
+        {"an element's size", [&] { panel.getComponent<RectTransform>()->size = {200, 100}; }, Rect(540, 310, 200, 100)},
+        {"an element's offset", [&] { panel.getComponent<RectTransform>()->anchoredPosition = {10, 0}; }, Rect(550, 310, 200, 100)},
+        {"an active flag", [&] { side.setActive(false); }, Rect(550, 310, 200, 100)},
+        {"the flag back", [&] { side.setActive(true); }, Rect(550, 310, 200, 100)},
+        {"a group canvas switched off", [&] { group.getComponent<Canvas>()->setEnabled(false); }, Rect(550, 310, 200, 100)},
+        {"a canvas switched on", [&] { other.getComponent<Canvas>()->setEnabled(true); }, Rect(550, 310, 200, 100)},
+        {"a canvas's order", [&] { other.getComponent<Canvas>()->sortOrder = -1; }, Rect(550, 310, 200, 100)},
+        {"the screen size", [&] { u.ui.setScreenSize(640, 360); }, Rect(275, 155, 100, 50)},
+        {"a new element", [&] { u.element(panel, "Badge", {1, 1}, {0, 0}, {8, 8}); }, Rect(275, 155, 100, 50)},
+        {"a component added", [&] { panel.addComponent<Image>(); }, Rect(275, 155, 100, 50)},
+        {"a new parent", [&] { panel.transform().setParent(&group.transform()); }, Rect(275, 155, 100, 50)},
+    };
+    std::uint64_t passes = u.ui.layoutPasses();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        u.world.tick(1.0 / 60);
+        EXPECT_EQ(u.ui.layoutPasses(), passes + 1) << "one pass for the frame, however often it is asked for";
+        passes = u.ui.layoutPasses();
+        if (const UiElement* pe = u.ui.layout().find(panel)) EXPECT_EQ(pe->rect, k.panelAfter);
+        u.world.tick(1.0 / 60);
+        EXPECT_EQ(u.ui.layoutPasses(), passes);
+    }
+    // The panel went under the switched-off group with its last move, so it is not drawn.
+    EXPECT_EQ(u.ui.layout().find(panel), nullptr);
+    group.getComponent<Canvas>()->setEnabled(true);
+    const UiElement* e = u.ui.relayout(u.world).find(panel);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->rect, Rect(275, 155, 100, 50));
+    EXPECT_EQ(panel.getComponent<RectTransform>()->screenRect(), Rect(275, 155, 100, 50));
+    u.world.destroy(side);
+    u.world.tick(1.0 / 60);
+    EXPECT_EQ(u.ui.relayout(u.world).find(side), nullptr) << "a destroyed element is gone from the layout";
+}
+
 }  // namespace
 
 namespace {

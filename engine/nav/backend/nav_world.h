@@ -138,6 +138,8 @@ public:
 
     /// Moves every agent by `dt` seconds of game time (nothing happens for dt <= 0).
     void update(float dt);
+    /// Detour's crowd underneath (benchmarks update it raw to measure the floor).
+    dtCrowd& detourCrowd() { return *crowd_; }
 
     const NavMesh& mesh() const { return *mesh_; }
     const NavQuery& query() const { return *query_; }

@@ -14,8 +14,7 @@ WorldImpl::WorldImpl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                      solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(toBt(gravity));
 }
@@ -73,6 +72,11 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
     for (auto* b : std::vector<BodyRec*>(w.pendingBodies)) w.readdBody(*b);
     w.prepareVehicles(dt);
     // One step of exactly dt: no internal sub-stepping or interpolation.
+    // The trigger tests after the step need the bounds of what it moved; noted only for them, so a
+    // world without triggers steps exactly as Bullet alone does.
+    const bool triggerTests = w.triggerCount > 0 || !w.touching.empty();
+    if (triggerTests) w.noteAwake();
+    else w.awakeBefore.clear();
     w.world->stepSimulation(dt, 0);
     for (auto* b : w.bodiesWithTriggers) w.syncAttachedTriggers(*b);
 
@@ -87,6 +91,32 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
     w.controllers.forEach([&](ControllerRec& c) { c.sweepFrom = toBt(c.collider->pose); });
     return w.events;
 }
+
+void WorldImpl::noteAwake() {
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    awakeBefore.resize(static_cast<std::size_t>(objects.size()));
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* o = objects[i];
+        awakeBefore[static_cast<std::size_t>(i)] = !o->isStaticOrKinematicObject() && o->isActive();
+    }
+}
+
+void WorldImpl::refreshMovedBounds() {
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    // Nothing joins or leaves the world inside a step, so the indices are those noteAwake saw.
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isStaticOrKinematicObject()) continue;
+        const bool before = static_cast<std::size_t>(i) < awakeBefore.size() && awakeBefore[static_cast<std::size_t>(i)];
+        if (!before && !o->isActive()) continue;
+        world->updateSingleAabb(o);
+        ++boundsRefreshed;
+    }
+}
+
+std::uint64_t PhysicsWorld::boundsRefreshed() const { return impl_->boundsRefreshed; }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->world; }
 
 const std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() const { return impl_->events; }
 

@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+class btDiscreteDynamicsWorld;
+
 namespace cr::phys {
 
 class CharacterController;
@@ -59,6 +61,12 @@ public:
     const std::vector<ContactEvent>& contactEvents() const;
     /// Solid pairs that touch now.
     std::size_t touchingContacts() const;
+    /// Bounds of bodies refreshed after steps so far, for the step's trigger tests (a world with
+    /// triggers): only bodies that moved in a step, never standing scenery (what is placed by hand
+    /// is refreshed when placed).
+    std::uint64_t boundsRefreshed() const;
+    /// Bullet's own world underneath (benchmarks step it raw to measure the floor).
+    btDiscreteDynamicsWorld& bulletWorld();
 
     // ---- Bodies ----
     BodyId createBody(const BodyDesc& desc);

@@ -192,6 +192,9 @@ struct WorldImpl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter;
+    /// Per collision object of the world, in Bullet's order: awake and free to move before the step.
+    std::vector<char> awakeBefore;
+    std::uint64_t boundsRefreshed = 0;
     /// The shape of every body without a solid collider.
     btCompoundShape emptyShape{false};
 
@@ -236,6 +239,15 @@ struct WorldImpl {
     void syncAttachedTriggers(BodyRec& b);
     void wakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void wakeAround(const btCollisionObject& o);
+    /// Notes which bodies may move in the coming step (awakeBefore).
+    void noteAwake();
+    /// Refreshes the bounds of every body that moved in the step: awake before it or after it (woken
+    /// in it, or just fallen asleep after its last move), in Bullet's own order of objects, for the
+    /// trigger tests that follow the step (the refresh of every object they had before gives the
+    /// same bounds). Bullet's own pass at the start of the next step still refreshes everything:
+    /// its broadphase keeps standing objects among the moving ones only while they are refreshed,
+    /// and a world that skips them comes to a different rest than one that does not.
+    void refreshMovedBounds();
 
     // Bodies (world_bodies.cpp).
     void applyBodyMassAndFlags(BodyRec& b);
