@@ -10,7 +10,13 @@ namespace cr::phys {
 
 WorldImpl::WorldImpl() {
     installChildPairFilter();
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB),
+    // made up front; a scene of a few dozen touching pairs needs far fewer, and past the pool Bullet
+    // allocates one at a time.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -46,6 +52,10 @@ void PhysicsWorld::setLayers(const LayerTable& layers) {
 }
 
 const LayerTable& PhysicsWorld::layers() const { return impl_->layers; }
+
+void PhysicsWorld::setMeshTreeCache(const MeshTreeCacheSettings& settings) { impl_->meshTrees.settings = settings; }
+const MeshTreeCacheSettings& PhysicsWorld::meshTreeCache() const { return impl_->meshTrees.settings; }
+const MeshTreeCacheCounts& PhysicsWorld::meshTreeCacheCounts() const { return impl_->meshTrees.counts; }
 
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     auto& w = *impl_;

@@ -197,6 +197,8 @@ struct WorldImpl {
     std::uint64_t boundsRefreshed = 0;
     /// The shape of every body without a solid collider.
     btCompoundShape emptyShape{false};
+    /// Where big static meshes keep their collision trees.
+    MeshTreeCache meshTrees;
 
     Slots<BodyRec> bodies;
     Slots<ColliderRec> colliders;
