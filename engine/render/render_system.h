@@ -11,6 +11,7 @@
 // in a test as on screen, and nothing touches a GPU.
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/lighting.h"
 #include "engine/render/render_queue.h"
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -61,6 +63,12 @@ public:
     LightingDesc& lighting(const World& world);
     void setSceneLighting(const World& world, const LightingDesc& lighting);
 
+    /// The graphics quality: its levers go to the renderer at once and apply from the next frame.
+    /// Until set, the renderer keeps its own levers (full size, no multisampling).
+    void setQuality(GraphicsQuality quality);
+    std::optional<GraphicsQuality> quality() const { return quality_; }
+    const QualityLevers& qualityLevers() const { return levers_; }
+
     /// Called once the frame is drawn, before it is shown (screenshots; tests read pixels here).
     void setFrameDrawnHook(std::function<void(World&)> hook) { frameDrawn_ = std::move(hook); }
 
@@ -91,6 +99,8 @@ private:
     void collectViews(std::vector<View>& views);
     void cullAndSubmit(const std::vector<View>& views);
     /// Whether a view whose culling mask has `layer` sees the world-space sphere.
+    /// Whether some view's camera is within `distance` world units of `at`.
+    static bool withinDrawDistance(const std::vector<View>& views, const glm::vec3& at, float distance);
     static bool seenByAny(const std::vector<View>& views, int layer, const glm::vec3& centre, float radius);
     void draw(World& world, const std::vector<View>& views);
     /// The debug view's solid spheres (editor drawing), among the frame's items.
@@ -108,6 +118,8 @@ private:
     LightingDesc lighting_;
     std::function<void(World&)> frameDrawn_;
     FrameCounts counts_;
+    std::optional<GraphicsQuality> quality_;
+    QualityLevers levers_;
 
     std::vector<Ref<RendererComponent>> renderers_;
     std::vector<Ref<Camera>> cameras_;

@@ -12,7 +12,10 @@ void RendererComponent::onLiveStateChanged() {
 }
 
 void RendererComponent::describe(TypeRegistry& registry) {
-    registry.component<RendererComponent>("RendererComponent").privateField("isVisible", &RendererComponent::visible_);
+    registry.component<RendererComponent>("RendererComponent")
+        .field("detail", &RendererComponent::detail)
+        .field("drawDistance", &RendererComponent::drawDistance)
+        .privateField("isVisible", &RendererComponent::visible_);
 }
 
 }  // namespace cr
