@@ -38,6 +38,7 @@ QualityLevers qualityLevers(GraphicsQuality q) {
         l.renderScale = 0.75f;
         l.msaaSamples = 0;
         l.shadowMapSize = 1024;
+        l.shadowTaps = 1;
         l.minCasterSize = 0.02f;
         l.detailDensity = 0.4f;
         l.drawDistanceScale = 0.7f;

@@ -25,6 +25,9 @@ struct QualityLevers {
     int msaaSamples = 0;
     /// The sun's shadow map, texels square (256..4096); 0 keeps the lighting's own size.
     int shadowMapSize = 0;
+    /// Shadow lookups per pixel: 4 filtered taps (a soft 4x4 edge) or 1 (a 2x2 edge, a quarter
+    /// of the texture work in the pixels that may be in shadow).
+    int shadowTaps = 4;
     /// A shadow caster whose bounding sphere looks smaller than this from the camera (its radius
     /// over its distance) throws no shadow; 0 keeps every caster. Pebbles and tufts far off cast
     /// shadows nobody sees, and each costs a draw in the shadow pass.

@@ -122,7 +122,9 @@ void Renderer::resolveScene() {
 ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted) {
     shadows = shadows && lit;
     faceted = faceted && lit;
-    int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0) | (faceted ? 16 : 0);
+    const bool oneTap = shadows && quality_.shadowTaps == 1;
+    int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0) | (faceted ? 16 : 0) |
+              (oneTap ? 32 : 0);
     auto it = scenePrograms_.find(key);
     if (it != scenePrograms_.end()) return *it->second;
     std::string defines;
@@ -131,6 +133,7 @@ ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, boo
     if (shadows) defines += "#define SHADOWS\n";
     if (fog) defines += "#define FOG\n";
     if (faceted) defines += "#define FACETED\n";
+    if (oneTap) defines += "#define SHADOW_ONE_TAP\n";
     auto p = std::make_unique<ShaderProgram>("scene " + std::to_string(key), shaders::kSceneVertex,
                                              shaders::kSceneFragment, defines);
     p->use();

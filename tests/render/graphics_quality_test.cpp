@@ -46,6 +46,7 @@ TEST(GraphicsQuality, EachLevelCostsNoMoreThanTheOneAbove) {
         EXPECT_LE(lo.renderScale, hi.renderScale);
         EXPECT_LE(lo.msaaSamples, hi.msaaSamples);
         EXPECT_LE(lo.shadowMapSize, hi.shadowMapSize);
+        EXPECT_LE(lo.shadowTaps, hi.shadowTaps);
         EXPECT_GE(lo.minCasterSize, hi.minCasterSize);
         EXPECT_LE(lo.detailDensity, hi.detailDensity);
         EXPECT_LE(lo.drawDistanceScale, hi.drawDistanceScale);
