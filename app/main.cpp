@@ -59,11 +59,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> shots;
     app.add_option("--screenshot", shots, "FRAME:PNG - write that frame as a PNG (repeatable)");
     app.add_option("--report", o.reportFile, "Write a JSON summary at exit");
+    app.add_option("--frame-times", o.frameTimesFile, "Write every frame's wall and CPU time (JSON) at exit");
     app.add_option("--probe", o.probes, "PATH:Component.field to read into the report (repeatable)");
     bool listTypes = false;
     app.add_flag("--list-types", listTypes,
                  "Print every registered component and record (fields, defaults, operations, routines) as "
                  "Markdown and exit");
+    app.add_option("--quality", o.quality, "Graphics quality for this run, not stored: low, medium or high")
+        ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

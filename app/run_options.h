@@ -20,7 +20,9 @@ struct RunOptions {
     struct Shot { long frame; std::string path; };
     std::vector<Shot> screenshots;
     std::string reportFile;
+    std::string frameTimesFile;      // per-frame wall and CPU times, JSON, written at exit
     std::vector<std::string> probes;
+    std::string quality;             // low / medium / high for this run (not stored); empty: the stored one
 };
 
 }  // namespace cr

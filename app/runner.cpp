@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include "app/frame_counts.h"
+#include "app/frame_times.h"
 
 #include "app/debug_feed.h"
 #include "app/input_script.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/steady_clock.h"
 #include "engine/platform/window_events.h"
 #include "engine/render/debug_draw.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -79,10 +81,20 @@ std::string loadFirstScene(World& world, const std::string& scene) {
 }
 
 bool writeReport(World& world, const RunOptions& o, double realSeconds, const std::vector<Probe>& probes,
-                 const FrameCounts& counts) {
+                 const FrameCounts& counts, const RenderSystem& render) {
     if (o.reportFile.empty()) return true;
     nlohmann::json report = buildReport(world, realSeconds, probes);
     report["counts"] = counts.summary();
+    // The quality the run drew at, and what the driver gave of its wish (a run that does not draw
+    // has only the level).
+    nlohmann::json graphics;
+    if (render.quality()) graphics["quality"] = qualityName(*render.quality());
+    if (const Renderer* r = render.renderer()) {
+        graphics["renderScale"] = r->quality().renderScale;
+        graphics["msaaSamples"] = r->msaaSamples();
+        graphics["shadowMapSize"] = render.qualityLevers().shadowMapSize;
+    }
+    report["graphics"] = graphics;
     // Text from a damaged file or a probe need not be UTF-8; it is written with U+FFFD in place of
     // the bytes that are not, so the report stays valid JSON whatever it quotes.
     const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -173,6 +185,14 @@ int runGame(const RunOptions& o) {
     }
     std::unique_ptr<RenderSystem> render = renderer ? std::make_unique<RenderSystem>(*renderer, *window)
                                                     : std::make_unique<RenderSystem>();
+    // The graphics quality: --quality for this run, else the player's stored choice, else the
+    // default for the driver (headless runs without a GPU take the software default, as CI's is).
+    const bool softwareGl = !window || isSoftwareRenderer(window->glRenderer());
+    const std::string chosen = !o.quality.empty() ? o.quality : settings->getString(std::string(kGraphicsQualityKey), "");
+    render->setQuality(qualityFromStored(chosen, softwareGl));
+    if (renderer)
+        spdlog::info("graphics quality {} (render scale {}, {}x multisampling)", qualityName(*render->quality()),
+                     renderer->quality().renderScale, renderer->quality().msaaSamples);
     render->setFrameDrawnHook([&](World& w) {
         shots.frameDrawn(static_cast<long>(w.time().frameCount), [&](const std::string& path) {
             bool ok = window->saveScreenshot(path);
@@ -258,6 +278,13 @@ int runGame(const RunOptions& o) {
     const long frameLimit = o.frames.value_or(o.seconds || !o.headless ? -1 : static_cast<long>(tenMinutes));
     SteadyClock clock;
     double last = clock.now();
+    const bool timing = !o.frameTimesFile.empty();
+    FrameTimes frameTimes;
+    auto writeFrameTimes = [&] {
+        if (!timing) return true;
+        const glm::ivec2 size = render->frameSize();
+        return frameTimes.write(o.frameTimesFile, render->quality() ? qualityName(*render->quality()) : "", size.x, size.y);
+    };
     int loadsSeen = world.scenes().loadsDone();
     try {
         while (!world.quitRequested()) {
@@ -269,7 +296,16 @@ int runGame(const RunOptions& o) {
                 dt = world.time().frameCount == 0 ? fixedDt : now - last;
                 last = now;
             }
-            world.tick(dt);
+            if (timing) {
+                const double wall0 = clock.now(), cpu0 = FrameTimes::processCpuSeconds(),
+                             main0 = FrameTimes::threadCpuSeconds();
+                world.tick(dt);
+                frameTimes.add(static_cast<long>(world.time().frameCount), world.currentScene().buildIndex,
+                               clock.now() - wall0, FrameTimes::processCpuSeconds() - cpu0,
+                               FrameTimes::threadCpuSeconds() - main0);
+            } else {
+                world.tick(dt);
+            }
             // A store that could not be written gets another chance at each scene load.
             if (world.scenes().loadsDone() != loadsSeen) {
                 loadsSeen = world.scenes().loadsDone();
@@ -278,7 +314,8 @@ int runGame(const RunOptions& o) {
         }
     } catch (const std::exception& e) {
         spdlog::critical("engine error: {}", e.what());
-        writeReport(world, o, clock.now(), probes, frameCounts);
+        writeReport(world, o, clock.now(), probes, frameCounts, *render);
+        writeFrameTimes();
         return kExitEngineError;
     }
     bool ok = true;
@@ -286,7 +323,8 @@ int runGame(const RunOptions& o) {
         spdlog::error("{}", m);
         ok = false;
     }
-    if (!writeReport(world, o, clock.now(), probes, frameCounts)) return kExitFileError;
+    if (!writeReport(world, o, clock.now(), probes, frameCounts, *render)) return kExitFileError;
+    if (!writeFrameTimes()) return kExitFileError;
     return ok ? kExitOk : kExitFileError;
 }
 

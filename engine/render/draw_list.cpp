@@ -4,6 +4,7 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <limits>
 #include <functional>
 
 namespace cr {
@@ -14,6 +15,9 @@ bool drawable(const DrawItem& it, std::uint32_t mask) {
     if (!it.mesh || !it.material || it.layer < 0 || it.layer > 31) return false;
     return (mask >> it.layer) & 1u;
 }
+
+// World units: an item whose bounding sphere is wider than this is a surface things stand on.
+constexpr float kBroadRadius = 40.0f;
 
 void appendRuns(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& order,
                 bool withMaterial, DrawList& out) {
@@ -97,7 +101,39 @@ void buildOpaqueBatches(const std::vector<DrawItem>& items, const std::vector<st
     std::vector<std::uint32_t> order;
     order.reserve(keys.size());
     for (const Key& k : keys) order.push_back(k.index);
+    const std::size_t firstNew = out.batches.size();
     appendRuns(items, order, true, out);
+
+    // Batches near to far, so the depth test turns away the hidden pixels of what is drawn later
+    // instead of shading them twice; a software rasteriser pays for every pixel shaded. Broad
+    // surfaces (ground, hills, paths: things stand on them) go after everything else: what stands
+    // on them hides a great deal of them, and they hide little.
+    struct BatchKey {
+        InstanceBatch batch;
+        bool broad;
+        float depth;
+    };
+    std::vector<BatchKey> batchKeys;
+    batchKeys.reserve(out.batches.size() - firstNew);
+    for (std::size_t b = firstNew; b < out.batches.size(); ++b) {
+        const InstanceBatch& ib = out.batches[b];
+        const Bounds& bounds = ib.mesh->bounds();
+        float nearest = std::numeric_limits<float>::max();
+        bool broad = false;
+        for (std::uint32_t i = ib.first; i < ib.first + ib.count; ++i) {
+            glm::vec3 c;
+            float r;
+            transformSphere(out.instances[i], bounds.centre, bounds.radius, c, r);
+            nearest = std::min(nearest, glm::dot(c - camPos, camForward));
+            broad = broad || r > kBroadRadius;
+        }
+        batchKeys.push_back({ib, broad, nearest});
+    }
+    std::stable_sort(batchKeys.begin(), batchKeys.end(), [](const BatchKey& a, const BatchKey& b) {
+        if (a.broad != b.broad) return b.broad;
+        return a.depth < b.depth;
+    });
+    for (std::size_t k = 0; k < batchKeys.size(); ++k) out.batches[firstNew + k] = batchKeys[k].batch;
 }
 
 void buildShadowBatches(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& indices,

@@ -51,11 +51,11 @@ LineBatch::~LineBatch() {
 }
 
 void LineBatch::draw(const std::vector<LineVertex>& vertices, const glm::mat4& clipFromWorld,
-                     const glm::ivec4& viewport) {
+                     const glm::ivec4& viewport, unsigned framebuffer) {
     const std::size_t count = vertices.size() & ~static_cast<std::size_t>(1);
     segments_ = static_cast<int>(count / 2);
     if (count == 0) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.z, viewport.w);

@@ -26,8 +26,9 @@ public:
     LineBatch& operator=(const LineBatch&) = delete;
 
     /// Draws `vertices` as segments (pairs; an odd last vertex is ignored) into the pixel
-    /// rectangle `viewport` (x, y from the bottom-left, width, height) of the default framebuffer.
-    void draw(const std::vector<LineVertex>& vertices, const glm::mat4& clipFromWorld, const glm::ivec4& viewport);
+    /// rectangle `viewport` (x, y from the bottom-left, width, height) of `framebuffer` (0: the window's).
+    void draw(const std::vector<LineVertex>& vertices, const glm::mat4& clipFromWorld, const glm::ivec4& viewport,
+              unsigned framebuffer = 0);
 
     /// Segments drawn by the last draw.
     int segments() const { return segments_; }

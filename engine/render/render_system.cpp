@@ -38,6 +38,12 @@ RenderSystem::RenderSystem(Renderer& renderer, Window& window)
 
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::setQuality(GraphicsQuality quality) {
+    quality_ = quality;
+    levers_ = cr::qualityLevers(quality);
+    if (renderer_) renderer_->setQuality(levers_);
+}
+
 glm::ivec2 RenderSystem::frameSize() const {
     if (window_) {
         glm::ivec2 s = window_->drawableSize();
@@ -104,6 +110,12 @@ bool RenderSystem::seenByAny(const std::vector<View>& views, int layer, const gl
     return false;
 }
 
+bool RenderSystem::withinDrawDistance(const std::vector<View>& views, const glm::vec3& at, float distance) {
+    for (const View& v : views)
+        if (glm::distance(v.desc.position, at) <= distance) return true;
+    return false;
+}
+
 void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
     std::erase_if(renderers_, [](const Ref<RendererComponent>& r) { return !r; });
     queue_.begin(gpu_.get());
@@ -113,6 +125,10 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
         r->visible_ = false;
         r->visibleStamp_ = frameStamp_;
         if (!r->isActiveAndEnabled()) continue;
+        if (r->detail > levers_.detailDensity) continue;
+        if (r->drawDistance > 0 && !views.empty() && !withinDrawDistance(views, r->object().transform().position(),
+                                                                        r->drawDistance * levers_.drawDistanceScale))
+            continue;
         ++renderersCulled_;
         // Scenery out of every view is passed over whole instead of part by part.
         glm::vec3 c;
@@ -162,16 +178,8 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
 }
 
 void RenderSystem::draw(World& world, const std::vector<View>& views) {
-    const glm::ivec2 size = frameSize();
     // Under every camera, and all there is when none draws: the horizon's colour, never black.
-    const glm::vec3 under = renderer_->lighting().skyHorizon;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size.x, size.y);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(under.x, under.y, under.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    renderer_->clearScene(renderer_->lighting().skyHorizon);
 
     std::vector<LineVertex> segments;
     if (DebugDraw* dd = debugDraw(world); dd && dd->enabled()) {
@@ -186,7 +194,8 @@ void RenderSystem::draw(World& world, const std::vector<View>& views) {
     std::erase_if(flares_, [](const Ref<LensFlare>& r) { return !r; });
     for (const View& v : views) {
         renderer_->drawScene(v.desc);
-        if (!segments.empty()) lines_->draw(segments, v.clipFromWorld, viewportPixels(v.desc.viewport, size.x, size.y));
+        if (!segments.empty())
+            lines_->draw(segments, v.clipFromWorld, renderer_->sceneViewport(v.desc.viewport), renderer_->sceneFramebuffer());
         bool flared = false;
         for (const Ref<LensFlare>& r : flares_) {
             LensFlare* f = r.get();
@@ -203,6 +212,8 @@ void RenderSystem::draw(World& world, const std::vector<View>& views) {
         if (flared) renderer_->flush2D();
     }
     renderer_->flush2D();
+    // The UI and the GUI paint at full size over the finished 3D view.
+    renderer_->resolveScene();
 }
 
 void RenderSystem::submitDebugSpheres(World& world) {
@@ -269,6 +280,10 @@ bool RenderSystem::sees(RendererComponent& r) {
     if (r.joinedTo_ != serial_ || !r.isActiveAndEnabled()) return false;
     const std::vector<View>& views = viewsNow();
     if (views.empty()) return false;
+    if (r.detail > levers_.detailDensity) return false;
+    if (r.drawDistance > 0 &&
+        !withinDrawDistance(views, r.object().transform().position(), r.drawDistance * levers_.drawDistanceScale))
+        return false;
     ++renderersCulled_;
     glm::vec3 c;
     float radius;

@@ -14,6 +14,7 @@
 // gives the same answer, as it does on screen. Nothing touches a GPU.
 #include "engine/core/ref.h"
 #include "engine/core/system.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/lighting.h"
 #include "engine/render/render_queue.h"
 
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +66,12 @@ public:
     LightingDesc& lighting(const World& world);
     void setSceneLighting(const World& world, const LightingDesc& lighting);
 
+    /// The graphics quality: its levers go to the renderer at once and apply from the next frame.
+    /// Until set, the renderer keeps its own levers (full size, no multisampling).
+    void setQuality(GraphicsQuality quality);
+    std::optional<GraphicsQuality> quality() const { return quality_; }
+    const QualityLevers& qualityLevers() const { return levers_; }
+
     /// Called once the frame is drawn, before it is shown (screenshots; tests read pixels here).
     void setFrameDrawnHook(std::function<void(World&)> hook) { frameDrawn_ = std::move(hook); }
 
@@ -105,6 +113,8 @@ private:
     /// The whole culling pass of a frame that is not drawn, once per frame.
     void cullNow();
     void cullAndSubmit(const std::vector<View>& views);
+    /// Whether some view's camera is within `distance` world units of `at`.
+    static bool withinDrawDistance(const std::vector<View>& views, const glm::vec3& at, float distance);
     /// Whether a view whose culling mask has `layer` sees the world-space sphere.
     static bool seenByAny(const std::vector<View>& views, int layer, const glm::vec3& centre, float radius);
     void draw(World& world, const std::vector<View>& views);
@@ -132,6 +142,8 @@ private:
     std::uint64_t passStamp_ = 0;
     std::vector<View> views_;
     RenderQueue scratch_;
+    std::optional<GraphicsQuality> quality_;
+    QualityLevers levers_;
 
     std::vector<Ref<RendererComponent>> renderers_;
     std::vector<Ref<Camera>> cameras_;

@@ -7,13 +7,18 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/procedural_textures.h"
+#include "engine/render/render_error.h"
+#include "engine/render/scene_target.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_sources.h"
 #include "engine/render/shadow_fit.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/texture.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace cr {
@@ -56,10 +61,70 @@ Renderer::~Renderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
+void Renderer::setQuality(const QualityLevers& levers) {
+    quality_ = levers;
+    quality_.renderScale = std::clamp(std::isfinite(levers.renderScale) ? levers.renderScale : 1.0f, 0.5f, 1.0f);
+    quality_.msaaSamples = std::clamp(levers.msaaSamples, 0, 16);
+}
+
+int Renderer::msaaSamples() const { return target_ ? target_->samples() : 0; }
+
+unsigned Renderer::sceneFramebuffer() const { return target_ ? target_->framebuffer() : 0; }
+
+glm::ivec2 Renderer::scenePixels() const { return target_ ? target_->size() : glm::ivec2(width_, height_); }
+
+glm::ivec4 Renderer::sceneViewport(const ViewportRect& viewport) const {
+    const glm::ivec2 px = scenePixels();
+    return viewportPixels(viewport, px.x, px.y);
+}
+
+void Renderer::prepareTarget() {
+    const glm::ivec2 full(width_, height_);
+    const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(full) * quality_.renderScale)), glm::ivec2(1));
+    if (scaled == full && quality_.msaaSamples == 0) {
+        target_.reset();
+    } else if (!target_ || target_->size() != scaled || target_->requestedSamples() != quality_.msaaSamples) {
+        target_.reset();
+        try {
+            target_ = std::make_unique<SceneTarget>(scaled, quality_.msaaSamples);
+        } catch (const RenderError& e) {
+            // Drawing straight into the window is always possible: the levers are a wish.
+            spdlog::warn("{}; drawing the 3D view at full size", e.what());
+        }
+        // A target that gives neither fewer pixels nor samples only costs the copy.
+        if (target_ && target_->samples() == 0 && scaled == full) target_.reset();
+    }
+    sceneOpen_ = target_ != nullptr;
+    sprites_->setTarget(sceneFramebuffer(), scenePixels());
+}
+
+void Renderer::bindScene() const { glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer()); }
+
+void Renderer::clearScene(const glm::vec3& colour) {
+    bindScene();
+    const glm::ivec2 px = scenePixels();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, px.x, px.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour.x, colour.y, colour.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::resolveScene() {
+    if (!sceneOpen_) return;
+    sceneOpen_ = false;
+    target_->resolve(0, {width_, height_});
+    glViewport(0, 0, width_, height_);
+    sprites_->setTarget(0, {width_, height_});
+}
+
 ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted) {
     shadows = shadows && lit;
     faceted = faceted && lit;
-    int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0) | (faceted ? 16 : 0);
+    const bool oneTap = shadows && quality_.shadowTaps == 1;
+    int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0) | (faceted ? 16 : 0) |
+              (oneTap ? 32 : 0);
     auto it = scenePrograms_.find(key);
     if (it != scenePrograms_.end()) return *it->second;
     std::string defines;
@@ -68,6 +133,7 @@ ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, boo
     if (shadows) defines += "#define SHADOWS\n";
     if (fog) defines += "#define FOG\n";
     if (faceted) defines += "#define FACETED\n";
+    if (oneTap) defines += "#define SHADOW_ONE_TAP\n";
     auto p = std::make_unique<ShaderProgram>("scene " + std::to_string(key), shaders::kSceneVertex,
                                              shaders::kSceneFragment, defines);
     p->use();
@@ -85,6 +151,7 @@ void Renderer::beginFrame(int width, int height) {
     stats_ = RenderStats{};
     frameDone_ = false;
     sprites_->begin(width_, height_);
+    prepareTarget();
 }
 
 void Renderer::submit(const DrawItem& item) {
@@ -105,7 +172,7 @@ void Renderer::uploadInstances(unsigned buffer, const DrawList& list) {
 }
 
 void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel) {
-    const int size = std::clamp(lighting_.shadowMapSize, 256, 4096);
+    const int size = std::clamp(quality_.shadowMapSize > 0 ? quality_.shadowMapSize : lighting_.shadowMapSize, 256, 4096);
     if (!shadowMap_ || shadowMap_->size() != size) shadowMap_ = std::make_unique<ShadowMap>(size);
     ShadowFit fit = fitSunShadow(camera, aspect, lighting_.sunDirection, lighting_.shadowDistance, size, kCasterReach);
     shadowFromWorld = fit.clipFromWorld;
@@ -119,6 +186,16 @@ void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4
     // A caster matters when its shadow can fall into the shadowed part of the view; the sweep
     // reaches as far toward the ground as the map reaches behind the view.
     cullShadowCasters(items_, Frustum::fromMatrix(fit.clipFromWorld), viewSlice, dir, kCasterReach, casters_);
+    if (quality_.minCasterSize > 0) {
+        // Casters that look tiny from the camera throw shadows nobody sees.
+        const float minSize = quality_.minCasterSize;
+        std::erase_if(casters_, [&](std::uint32_t i) {
+            glm::vec3 c;
+            float r;
+            itemSphere(items_[i], c, r);
+            return r < minSize * glm::distance(c, camera.position);
+        });
+    }
     shadowList_.clear();
     buildShadowBatches(items_, casters_, shadowList_);
     stats_.shadowCasters += static_cast<int>(casters_.size());
@@ -146,7 +223,7 @@ void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindScene();
     checkGlErrors("shadow pass");
 }
 
@@ -225,8 +302,9 @@ void Renderer::drawSky(const CameraDesc& camera, const glm::mat4& view, const gl
 
 void Renderer::drawScene(const CameraDesc& camera) {
     ++stats_.cameras;
-    const glm::ivec4 vp = viewportPixels(camera.viewport, width_, height_);
-    const float aspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
+    const glm::ivec4 vp = sceneViewport(camera.viewport);
+    // The aspect of the frame's own viewport: a scaled view must not stretch.
+    const float aspect = viewportAspect(camera.viewport, width_, height_);
     const glm::mat4 view = viewMatrix(camera);
     const glm::mat4 proj = projectionMatrix(camera, aspect);
     const glm::mat4 clipFromWorld = proj * view;
@@ -285,7 +363,7 @@ void Renderer::drawScene(const CameraDesc& camera) {
     }
     uploadInstances(instanceBuffer_, list_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindScene();
     glViewport(vp.x, vp.y, vp.z, vp.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.z, vp.w);
@@ -382,6 +460,7 @@ void Renderer::addLensFlare(const CameraDesc& camera, float strength) {
 }
 
 void Renderer::endFrame() {
+    resolveScene();
     flush2D();
     std::sort(visibleNow_.begin(), visibleNow_.end());
     visibleNow_.erase(std::unique(visibleNow_.begin(), visibleNow_.end()), visibleNow_.end());

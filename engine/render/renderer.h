@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/lighting.h"
 #include "engine/render/particle_batch.h"
 #include "engine/render/sprite_batch.h"
@@ -25,6 +26,7 @@
 
 namespace cr {
 
+class SceneTarget;
 class ShaderProgram;
 class ShadowMap;
 class Texture;
@@ -40,6 +42,25 @@ public:
 
     LightingDesc& lighting() { return lighting_; }
     const LightingDesc& lighting() const { return lighting_; }
+
+    /// The graphics quality's levers (render scale, multisampling, shadow map, shadow casters);
+    /// they apply from the next beginFrame. The default draws at full size without multisampling.
+    void setQuality(const QualityLevers& levers);
+    const QualityLevers& quality() const { return quality_; }
+    /// Samples the 3D view is drawn with: what the driver gave for the levers' wish (0 = none).
+    int msaaSamples() const;
+    /// The framebuffer the 3D view is drawn into this frame (0: the window's) and its size in pixels.
+    unsigned sceneFramebuffer() const;
+    glm::ivec2 scenePixels() const;
+    /// The pixel rectangle of a camera viewport in the 3D view's framebuffer.
+    glm::ivec4 sceneViewport(const ViewportRect& viewport) const;
+    /// Fills the whole 3D view with `colour` and clears its depth (what shows where no camera draws).
+    void clearScene(const glm::vec3& colour);
+    /// Puts the 3D view on the window's framebuffer (stretched and resolved) when it was drawn
+    /// offscreen, and points the 2D layer at the window. Later 2D, UI and GUI draw at full size
+    /// over it. Does nothing when the view is drawn straight into the window or already resolved.
+    /// endFrame calls it too.
+    void resolveScene();
 
     /// Starts a frame of `width` x `height` pixels (the drawable size): forgets last frame's items.
     void beginFrame(int width, int height);
@@ -83,8 +104,13 @@ private:
                      const CameraDesc& camera, bool withShadows);
     void drawSky(const CameraDesc& camera, const glm::mat4& view, const glm::mat4& proj);
     void uploadInstances(unsigned buffer, const DrawList& list);
+    void prepareTarget();
+    void bindScene() const;
 
     LightingDesc lighting_;
+    QualityLevers quality_;
+    std::unique_ptr<SceneTarget> target_;
+    bool sceneOpen_ = false;  // drawn into the offscreen target and not yet resolved
     int width_ = 1, height_ = 1;
     bool frameDone_ = false;
     std::vector<DrawItem> items_;

@@ -28,7 +28,10 @@ bool RendererComponent::isVisible() const {
 }
 
 void RendererComponent::describe(TypeRegistry& registry) {
-    registry.component<RendererComponent>("RendererComponent").privateField("isVisible", &RendererComponent::visibility_);
+    registry.component<RendererComponent>("RendererComponent")
+        .field("detail", &RendererComponent::detail)
+        .field("drawDistance", &RendererComponent::drawDistance)
+        .privateField("isVisible", &RendererComponent::visibility_);
 }
 
 }  // namespace cr

@@ -29,6 +29,14 @@ public:
     /// render system.
     bool isVisible() const;
 
+    /// Optional detail (grass tufts, flowers, small far props), 0..1: drawn only while it is at
+    /// most the graphics quality's detail density, so 0 always draws and a scene that spreads its
+    /// tufts over 0..1 shows fewer of them at a lower level. Hidden detail is not visible either.
+    float detail = 0.0f;
+    /// World units from the nearest camera past which this renderer is not drawn (0: no limit),
+    /// times the quality's draw-distance factor: far scenery that fog has all but hidden.
+    float drawDistance = 0.0f;
+
 protected:
     friend class RenderSystem;
     /// Adds this frame's items. Called only while the renderer is enabled on an active object.

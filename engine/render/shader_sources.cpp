@@ -86,12 +86,17 @@ float sunVisibility(vec3 n, float dist) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float t = u_shadowParams.x;
     p.z -= 0.0015;
+#ifdef SHADOW_ONE_TAP
+    // One filtered tap, a 2x2 compare: a quarter of the lookups for a slightly crisper edge.
+    float lit = texture(u_shadowMap, p);
+#else
     // Four filtered taps, each a 2x2 compare: a soft 4x4 edge.
     float lit = texture(u_shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z))
               + texture(u_shadowMap, vec3(p.xy + vec2( 0.75, -0.75) * t, p.z))
               + texture(u_shadowMap, vec3(p.xy + vec2(-0.75,  0.75) * t, p.z))
               + texture(u_shadowMap, vec3(p.xy + vec2( 0.75,  0.75) * t, p.z));
     lit *= 0.25;
+#endif
     float fade = smoothstep(u_shadowParams.z, u_shadowDistance, dist);
     return mix(1.0 - u_shadowParams.y * (1.0 - lit), 1.0, fade);
 }

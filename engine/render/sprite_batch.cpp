@@ -140,8 +140,11 @@ void SpriteBatch::flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    // Positions stay in frame pixels; the viewport maps them onto the target's own pixels.
+    const glm::ivec2 pixels = targetPixels_.x > 0 ? targetPixels_ : glm::ivec2(width_, height_);
+    const glm::vec2 toTarget = glm::vec2(pixels) / glm::vec2(width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -157,11 +160,11 @@ void SpriteBatch::flush() {
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
             // GL's scissor counts from the bottom.
-            int x = static_cast<int>(std::floor(c.clip->x));
-            int w = static_cast<int>(std::ceil(c.clip->x + c.clip->z)) - x;
-            int top = static_cast<int>(std::floor(c.clip->y));
-            int h = static_cast<int>(std::ceil(c.clip->y + c.clip->w)) - top;
-            glScissor(x, height_ - (top + h), std::max(w, 0), std::max(h, 0));
+            int x = static_cast<int>(std::floor(c.clip->x * toTarget.x));
+            int w = static_cast<int>(std::ceil((c.clip->x + c.clip->z) * toTarget.x)) - x;
+            int top = static_cast<int>(std::floor(c.clip->y * toTarget.y));
+            int h = static_cast<int>(std::ceil((c.clip->y + c.clip->w) * toTarget.y)) - top;
+            glScissor(x, pixels.y - (top + h), std::max(w, 0), std::max(h, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -79,6 +79,13 @@ public:
     void setClip(const std::optional<glm::vec4>& rect);
     /// Draws everything collected so far, in order.
     void flush();
+    /// Where flush() draws: framebuffer `framebuffer` of `pixels` (the frame's pixels are mapped
+    /// onto it, so a 3D view drawn at a lower render scale takes the same 2D positions). Framebuffer
+    /// 0 and {0, 0} (the default) are the window at the frame's size.
+    void setTarget(unsigned framebuffer, glm::ivec2 pixels) {
+        targetFbo_ = framebuffer;
+        targetPixels_ = pixels;
+    }
 
     /// Draw calls and quads issued since begin().
     int drawCalls() const { return drawCalls_; }
@@ -112,6 +119,8 @@ private:
     std::vector<Command> commands_;
     std::optional<glm::vec4> clip_;
     int width_ = 1, height_ = 1;
+    unsigned targetFbo_ = 0;
+    glm::ivec2 targetPixels_{0, 0};  // 0: the frame's own size
     int drawCalls_ = 0, quadsDrawn_ = 0;
 };
 

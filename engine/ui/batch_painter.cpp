@@ -40,8 +40,17 @@ cr::TextEffect toRender(TextEffect e) {
 
 }  // namespace
 
-BatchPainter::BatchPainter(Renderer& renderer) : renderer_(renderer) {}
-BatchPainter::~BatchPainter() = default;
+BatchPainter::BatchPainter(Renderer& renderer) : renderer_(renderer) {
+    // Baked large once: titles at 72 pixels stay crisp, small labels come from the same atlas. The
+    // bake reads a file and computes distances, nothing of GL, so it runs beside the game's start.
+    for (int i = 0; i < 2; ++i)
+        baking_[i] = std::async(std::launch::async, [bold = i == 1] { return Font::load(systemFontPath(bold), 48.0f); });
+}
+
+BatchPainter::~BatchPainter() {
+    for (auto& b : baking_)
+        if (b.valid()) b.wait();
+}
 
 const Texture* BatchPainter::texture(const std::string& assetPath) {
     if (auto it = textures_.find(assetPath); it != textures_.end()) return it->second.get();
@@ -62,8 +71,7 @@ const Font* BatchPainter::font(FontFace face) {
     const int i = face == FontFace::Bold ? 1 : 0;
     if (!fontTried_[i]) {
         fontTried_[i] = true;
-        // Baked large once: titles at 72 pixels stay crisp, small labels come from the same atlas.
-        fonts_[i] = Font::load(systemFontPath(i == 1), 48.0f);
+        fonts_[i] = baking_[i].get();
     }
     return fonts_[i].get();
 }

@@ -7,6 +7,7 @@
 // same frame lands on top.
 #include "engine/ui/painter.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,8 @@ namespace cr::ui {
 
 class BatchPainter final : public UiPainter {
 public:
+    /// Starts baking both faces on worker threads at once: a bake takes a good part of a second on
+    /// a phone, and a face first needed mid-race (the countdown's bold digits) must not stall a frame.
     explicit BatchPainter(Renderer& renderer);
     ~BatchPainter() override;
 
@@ -37,6 +40,7 @@ public:
 private:
     Renderer& renderer_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::future<std::unique_ptr<Font>> baking_[2];
     std::unique_ptr<Font> fonts_[2];
     bool fontTried_[2] = {false, false};
 };

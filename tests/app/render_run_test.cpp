@@ -79,6 +79,46 @@ TEST(RenderRun, AHeadlessRunWithoutScreenshotsNeverOpensAGpuContext) {
     EXPECT_FALSE(r.report["counts"]["peak"].contains("drawCalls"));
 }
 
+TEST(RenderRun, EachQualityLevelDrawsTheSamePictureAndTheReportSaysWhichItWas) {
+    struct Case { const char* level; double scale; int maxSamples; };
+    // llvmpipe gives four samples; another driver may give fewer, never more.
+    const Case cases[] = {{"low", 0.75, 0}, {"medium", 1.0, 0}, {"high", 1.0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string png = std::string(c.level) + ".png";
+        GameRun r = run("--headless --scene " + kScene + " --frames 3 --quality " + c.level + " --screenshot 2:" + png);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.report["graphics"]["quality"], c.level);
+        EXPECT_DOUBLE_EQ(r.report["graphics"]["renderScale"].get<double>(), c.scale);
+        EXPECT_LE(r.report["graphics"]["msaaSamples"].get<int>(), c.maxSamples);
+        EXPECT_EQ(r.report["settings"].count("Graphics_Quality"), 0u) << "--quality is for this run only";
+        expectRedCubeUnderTheSky(r, png);
+    }
+    GameRun bad = run("--headless --scene " + kScene + " --frames 1 --quality ultra");
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+}
+
+TEST(RenderRun, FrameTimesHaveEveryFrameWithItsWallAndCpuTime) {
+    GameRun r = run("--headless --scene " + kScene + " --frames 5 --screenshot 5:a.png --frame-times times.json");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(r.dir + "/times.json");
+    ASSERT_TRUE(in) << r.output;
+    nlohmann::json t = nlohmann::json::parse(in);
+    EXPECT_EQ(t["quality"], "medium") << "the default on software GL";
+    EXPECT_EQ(t["width"], 1280);
+    ASSERT_EQ(t["frames"].size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const nlohmann::json& f = t["frames"][i];
+        EXPECT_EQ(f["frame"], i + 1);
+        EXPECT_EQ(f["scene"], -1) << "a scene file has no build index";
+        EXPECT_GT(f["wallMs"].get<double>(), 0);
+        EXPECT_GE(f["cpuMs"].get<double>(), f["mainCpuMs"].get<double>() - 0.01);
+    }
+    GameRun unwritable = run("--headless --scene " + kScene + " --frames 1 --frame-times /nonexistent-dir/t.json");
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.output.find("cannot write the frame times"), std::string::npos) << unwritable.output;
+}
+
 TEST(RenderRun, ScreenshotsThatCannotBeMetFailTheRun) {
     struct Case { std::string args; std::string says; };
     const Case cases[] = {

@@ -27,6 +27,33 @@ public:
     MeshRenderer* cube = nullptr;
 };
 
+TEST_F(VisibilityTest, TheQualityThinsOutDetailAndFarScenery) {
+    struct Case {
+        const char* name;
+        GraphicsQuality quality;
+        float detail, drawDistance, ahead;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"no detail value: always", GraphicsQuality::Low, 0, 0, 5, true},
+        {"detail within medium's density", GraphicsQuality::Medium, 0.75f, 0, 5, true},
+        {"detail past medium's density", GraphicsQuality::Medium, 0.8f, 0, 5, false},
+        {"the same detail at high", GraphicsQuality::High, 0.8f, 0, 5, true},
+        {"within its draw distance", GraphicsQuality::Medium, 0, 30, 29, true},
+        {"past its draw distance", GraphicsQuality::Medium, 0, 30, 31, false},
+        {"low draws less far", GraphicsQuality::Low, 0, 30, 29, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        w.render.setQuality(k.quality);
+        cube->detail = k.detail;
+        cube->drawDistance = k.drawDistance;
+        cube->transform().setPosition({0, 0, k.ahead});
+        w.frame();
+        EXPECT_EQ(isVisible(*cube), k.visible);
+    }
+}
+
 TEST_F(VisibilityTest, OnlyWhatSomeCameraSees) {
     struct Case {
         const char* name;
