@@ -130,6 +130,7 @@ int runGame(const RunOptions& o) {
     try {
         if (!o.inputFile.empty()) script = InputScript::load(o.inputFile);
         bindings = loadBindings();
+        if (script) script->setBindings(bindings);
     } catch (const FileError& e) {
         spdlog::error("{}", e.what());
         return kExitFileError;

@@ -13,9 +13,11 @@
 #include "race/follow_camera.h"
 #include "race/game_controller.h"
 #include "race/intro_flyover.h"
+#include "race/pause_key.h"
 #include "race/player_animator.h"
 #include "race/player_funcs.h"
 #include "race/race_autopilot.h"
+#include "race/race_position.h"
 #include "race/sparkle.h"
 
 namespace race {
@@ -40,6 +42,8 @@ void registerRaceTypes() {
     BoostIndicator::describe(registry);
     EffectsVolume::describe(registry);
     RaceAutopilot::describe(registry);
+    PauseKey::describe(registry);
+    RacePosition::describe(registry);
 }
 
 }  // namespace race

@@ -135,6 +135,17 @@ Json controlObjects(const CourseModel& m, const HudPart& hud) {
     for (const auto& [field, id] : hud.autopilot) ap[field] = id;
     addComponent(pilot, ap);
     out.push_back(pilot);
+
+    // The player's place, from everyone's progress along the same centreline.
+    Json standing = object("RacePosition");
+    Json rp = component("RacePosition");
+    rp["route"] = vecList(route);
+    Json checkpoints = Json::array();
+    for (std::size_t i = 0; i < m.layout.checkpoints.size(); ++i) checkpoints.push_back(ids::trig(static_cast<int>(i)));
+    rp["checkpoints"] = checkpoints;
+    for (const auto& [field, id] : hud.position) rp[field] = id;
+    addComponent(standing, rp);
+    out.push_back(standing);
     return out;
 }
 
