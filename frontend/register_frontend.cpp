@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "frontend/animal_select.h"
 #include "frontend/app_settings.h"
+#include "frontend/difficulty_picker.h"
 #include "frontend/loading.h"
 #include "frontend/menu_script.h"
 #include "frontend/panel_switch.h"
@@ -28,6 +29,7 @@ void registerFrontendTypes() {
     Spinner::describe(r);
     PanelSwitch::describe(r);
     ShownAnimalName::describe(r);
+    DifficultyPicker::describe(r);
 }
 
 }  // namespace cr

@@ -76,9 +76,14 @@ void RacePosition::onLateFrame() {
     racers_.resize(n);
     const std::size_t player = static_cast<std::size_t>(std::clamp(gc.ind, 0, static_cast<int>(n) - 1));
 
+    if (gc.startGame) clock_ += deltaTime();
+    finishTimes.resize(n, -1.0f);
     std::vector<RaceProgress> progress;
     progress.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) progress.push_back(progressOf(i, *gc.Animals[i], i == player));
+    for (std::size_t i = 0; i < n; ++i) {
+        progress.push_back(progressOf(i, *gc.Animals[i], i == player));
+        if (progress.back().finishOrder >= 0 && finishTimes[i] < 0) finishTimes[i] = static_cast<float>(clock_);
+    }
     const std::vector<int> places = racePlaces(progress);
     place = places[player];
     if (place_Text) place_Text->text = placeText(place, static_cast<int>(n));
@@ -117,7 +122,8 @@ void RacePosition::describe(cr::TypeRegistry& registry) {
         .privateField("place", &RacePosition::place)
         .privateField("leadChanges", &RacePosition::leadChanges)
         .privateField("closeShare", &RacePosition::closeShare)
-        .privateField("nearestGap", &RacePosition::nearestGap);
+        .privateField("nearestGap", &RacePosition::nearestGap)
+        .privateField("finishTimes", &RacePosition::finishTimes);
 }
 
 }  // namespace race

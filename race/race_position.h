@@ -44,6 +44,8 @@ public:
     float closeShare = 0;
     /// World units along the course from the player to the nearest rival (ahead or behind).
     float nearestGap = 0;
+    /// Seconds from GO! to each roster animal's finish, in roster order; -1 while it races.
+    std::vector<float> finishTimes;
 
     void onStart() override;
     void onLateFrame() override;
@@ -62,6 +64,7 @@ private:
     int finished_ = 0;
     int leader_ = -1;
     float racingTime_ = 0, closeTime_ = 0;
+    double clock_ = 0;  // game seconds since GO!
     bool resultWritten_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "race/boost_indicator.h"
 #include "race/boost_trail.h"
 #include "race/checkpoint_beacon.h"
+#include "race/coin_chime.h"
 #include "race/coin_spin.h"
 #include "race/coins.h"
 #include "race/effects_volume.h"
@@ -18,6 +19,7 @@
 #include "race/player_funcs.h"
 #include "race/race_autopilot.h"
 #include "race/race_position.h"
+#include "race/rival_pace.h"
 #include "race/sparkle.h"
 
 namespace race {
@@ -31,6 +33,7 @@ void registerRaceTypes() {
     PlayerAnimatorC::describe(registry);
     PlayerFuncs::describe(registry);
     AIWaypointSystem::describe(registry);
+    RivalPace::describe(registry);
     Coins::describe(registry);
     // The race course's own content behaviours: cameras, effects, signals and the autopilot.
     IntroFlyover::describe(registry);
@@ -44,6 +47,7 @@ void registerRaceTypes() {
     RaceAutopilot::describe(registry);
     PauseKey::describe(registry);
     RacePosition::describe(registry);
+    CoinChime::describe(registry);
 }
 
 }  // namespace race

@@ -136,6 +136,7 @@ TEST(RaceRunner, ARivalFirstMeansLostAndOnlyTheCoinsPickedUpAreKept) {
     nlohmann::json scene = raceScene();
     nlohmann::json& horse = rootObject(scene, "Horse");
     horse["set"]["AIWaypointSystem"]["speed"] = 28.5;
+    horse["set"]["RivalPace"]["speeds"] = {28.5, 28.5, 28.5};
     horse["set"]["NavAgent"]["speed"] = 28.5;
     horse["set"]["NavAgent"]["acceleration"] = 60;
     const fs::path dir = newRunDir();
@@ -247,6 +248,25 @@ TEST(RaceRunner, PausingDuringTheCountdownShowsOnlyThePausePanel) {
     EXPECT_EQ(r.probe("PanelCanvas/InstructionPanel:SceneObject.active"), false);
     EXPECT_EQ(r.probe("MainCanvas:Canvas.enabled"), false);
     EXPECT_EQ(r.probe("GameController:GameController.count"), 4) << "the countdown stood still at its second number";
+}
+
+// The level chosen on the selection screen sets the rivals' speeds in the real race: a tap on
+// "Hard" stores it, and the race's rivals start at their hard speeds from the scene.
+TEST(RaceRunner, TheChosenLevelSetsTheRivalsSpeeds) {
+    const fs::path dir = newRunDir();
+    const GameRun pick = runGame(dir, "--scene 1 --frames 6 " + timeline(dir, nlohmann::json::array({click(3, "Canvas/Difficulty/Hard")})));
+    ASSERT_EQ(pick.exitCode, 0) << pick.output;
+    EXPECT_EQ(pick.report["settings"]["Difficulty"], 2);
+    const GameRun r = runGame(dir, "--scene 3 --frames 3 --probe Horse:AIWaypointSystem.speed --probe Horse:AIWaypointSystem.tempSpeed"
+                                   " --probe Fox:AIWaypointSystem.speed");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    nlohmann::json scene = raceScene();
+    for (const char* name : {"Horse", "Fox"}) {
+        const auto& hard = rootObject(scene, name)["set"]["RivalPace"]["speeds"][2];
+        EXPECT_NEAR(r.probe(std::string(name) + ":AIWaypointSystem.speed").get<double>(), hard.get<double>(), 1e-4) << name;
+    }
+    EXPECT_EQ(r.probe("Horse:AIWaypointSystem.tempSpeed"), r.probe("Horse:AIWaypointSystem.speed")) << "its full speed";
 }
 
 TEST(RaceRunner, RestartRacesTheSameAnimalAgain) {
