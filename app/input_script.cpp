@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <set>
 
 namespace cr {
@@ -71,6 +72,10 @@ void InputScript::pollInput(World& world) {
         e.done = true;
         apply(world, e);
     }
+    const bool pressesKeys = std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.kind == Entry::Kind::Key; });
+    if (!bindings_ || !pressesKeys) return;
+    bindings_->apply(in);
+    for (const std::string& b : heldButtons_) in.setButton(b, true);
 }
 
 void InputScript::apply(World& world, Entry& e) {
@@ -96,7 +101,11 @@ void InputScript::apply(World& world, Entry& e) {
             for (auto& [name, v] : e.axes) in.setAxisOverride(name, v);
             break;
         case Entry::Kind::Key: in.setKey(e.name, e.down); break;
-        case Entry::Kind::Button: in.setButton(e.name, e.down); break;
+        case Entry::Kind::Button:
+            in.setButton(e.name, e.down);
+            if (e.down) heldButtons_.insert(e.name);
+            else heldButtons_.erase(e.name);
+            break;
         case Entry::Kind::Tilt: in.setTilt(e.tilt); break;
         case Entry::Kind::Text: in.addTypedText(e.name); break;
         case Entry::Kind::Quit: world.quit(); break;

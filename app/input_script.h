@@ -2,9 +2,11 @@
 // Scripted input for headless runs and tests: a JSON timeline whose entries apply at a frame number
 // or at an unscaled time, through the same input state the devices write.
 #include "engine/core/system.h"
+#include "engine/input/bindings.h"
 #include "engine/math/math.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ public:
     /// Reads a timeline already parsed; throws FileError.
     static InputScript parse(const JsonDoc& doc);
 
+    /// The named buttons and axes that keys drive. A timeline that presses keys then reaches them as
+    /// the keyboard does (Space is "Jump" too), headless or not; its own button entries hold over it.
+    void setBindings(InputBindings bindings) { bindings_ = std::move(bindings); }
+
     void pollInput(World& world) override;
     const std::vector<Entry>& entries() const { return entries_; }
 
@@ -38,6 +44,8 @@ private:
     std::vector<Entry> entries_;
     // A click is a press on one frame and a release on the next.
     std::optional<Vec2> releasePending_;
+    std::optional<InputBindings> bindings_;
+    std::set<std::string> heldButtons_;  // held down by button entries
 };
 
 }  // namespace cr

@@ -54,6 +54,14 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Folder of the settings store (default: the user's data folder)");
     app.add_option("--input", o.inputFile, "Input timeline (JSON) to play");
     app.add_flag("--autopilot", o.autopilot, "Play the race as a person would (tests, attract mode)");
+    app.add_flag("--no-boost", o.noBoost, "With --autopilot: never boost (how a run without stamina fares)");
+    std::string window;
+    auto* windowOpt = app.add_option("--window", window, "WxH - window size in pixels (default 1280x720); headless, the pictures' size")
+                          ->check(CLI::Validator(
+                              [](std::string& text) -> std::string {
+                                  return cr::parseWindowSize(text) ? "" : "'" + text + "' is not a size WxH, each side 64 to 8192";
+                              },
+                              "WxH"));
     app.add_flag("--draw-editor", o.drawEditor,
                  "Debug view on from the first frame: behaviours' editor drawing shown and kept for the report");
     std::vector<std::string> shots;
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
     if (*secondsOpt) o.seconds = seconds;
     if (*dtOpt) o.dt = dt;
     if (*seedOpt) o.seed = seed;
+    if (*windowOpt) o.window = cr::parseWindowSize(window);
     for (const auto& s : shots) {
         auto colon = s.find(':');
         try {

@@ -1,11 +1,15 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cr {
 
 /// Everything the command line can ask for (see the README for each flag).
+/// "WxH" as a window size, each side 64 to 8192 pixels; none when the text is anything else.
+std::optional<std::pair<int, int>> parseWindowSize(const std::string& text);
+
 struct RunOptions {
     bool headless = false;
     std::string scene;               // build index, scene name or a .json file; empty: index 0
@@ -16,6 +20,8 @@ struct RunOptions {
     std::string dataDir;
     std::string inputFile;
     bool autopilot = false;
+    bool noBoost = false;            // with the autopilot: never boost
+    std::optional<std::pair<int, int>> window;  // window (or offscreen picture) size in pixels
     bool drawEditor = false;         // the debug view on from the start, with the editor drawing
     struct Shot { long frame; std::string path; };
     std::vector<Shot> screenshots;

@@ -142,6 +142,7 @@ int runGame(const RunOptions& o) {
     try {
         if (!o.inputFile.empty()) script = InputScript::load(o.inputFile);
         bindings = loadBindings();
+        if (script) script->setBindings(bindings);
     } catch (const FileError& e) {
         spdlog::error("{}", e.what());
         return kExitFileError;
@@ -169,8 +170,8 @@ int runGame(const RunOptions& o) {
     std::unique_ptr<Renderer> renderer;
     if (draws) {
         WindowDesc desc;
-        desc.width = 1280;
-        desc.height = 720;
+        desc.width = o.window ? o.window->first : 1280;
+        desc.height = o.window ? o.window->second : 720;
         desc.resizable = !o.headless;
         desc.hidden = o.headless;
         desc.offscreenDriver = o.headless;
@@ -239,6 +240,7 @@ int runGame(const RunOptions& o) {
     world.setSettings(settings.get());
     world.flags().headless = o.headless;
     world.flags().autopilot = o.autopilot;
+    world.flags().autopilotBoosts = !o.noBoost;
     if (o.seed) world.random().seed(*o.seed);
     // The systems in frame order: devices, then scripted input over them, then the overlay
     // switch; physics, navigation and animation at their steps; the render system draws the

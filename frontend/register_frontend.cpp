@@ -5,6 +5,7 @@
 #include "frontend/animal_select.h"
 #include "frontend/app_settings.h"
 #include "frontend/graphics_quality_choice.h"
+#include "frontend/difficulty_picker.h"
 #include "frontend/loading.h"
 #include "frontend/menu_script.h"
 #include "frontend/panel_switch.h"
@@ -30,6 +31,7 @@ void registerFrontendTypes() {
     PanelSwitch::describe(r);
     ShownAnimalName::describe(r);
     GraphicsQualityChoice::describe(r);
+    DifficultyPicker::describe(r);
 }
 
 }  // namespace cr

@@ -130,6 +130,16 @@ void GameController::GameLost() {
 }
 
 void GameController::Pause() {
+    // Once the race is decided its panel is the screen: the Escape key or a lost focus must not
+    // lay the pause panel over it.
+    if (wonPanel->activeSelf() || lostPanel->activeSelf()) return;
+    // Whatever else the race is showing (the countdown, the instructions) goes while the pause
+    // panel is up, so the two never stack; Resume brings it back as it was.
+    for (Ref<SceneObject>* shown : {&countPanel, &countText, &instr_Panel})
+        if (*shown && (*shown)->activeSelf()) {
+            (*shown)->setActive(false);
+            hiddenByPause_.push_back(*shown);
+        }
     pausePanel->setActive(true);
     setCanvas(false);
     world().time().timeScale = 0;
@@ -138,7 +148,12 @@ void GameController::Pause() {
 void GameController::Resume() {
     world().time().timeScale = 1;
     pausePanel->setActive(false);
-    setCanvas(true);
+    for (Ref<SceneObject>& hidden : hiddenByPause_)
+        if (hidden) hidden->setActive(true);
+    hiddenByPause_.clear();
+    // Before GO! the race display is not up yet (ok_inst puts it up): turning it on here would lay
+    // the stick and the buttons over the intro or the countdown.
+    if (startGame) setCanvas(true);
 }
 
 void GameController::restartGame() {

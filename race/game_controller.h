@@ -85,6 +85,7 @@ private:
     float timeLimit_ = 0;   // tm when the race started
     int coinsAtStart_ = 0;  // stored coins when the race started
     bool resultShown_ = false;
+    std::vector<cr::Ref<cr::SceneObject>> hiddenByPause_;  // panels Pause took down, for Resume
 };
 
 }  // namespace race

@@ -100,7 +100,7 @@ void RaceAutopilot::drive(PlayerAnimatorC& control) {
         }
     }
     // Boost on a full gauge when heading the right way (boost toggles, so only while it is off).
-    if (boostButton && !control.isBoosterActive && control.TotalStamina >= boostAbove &&
+    if (boostButton && world().flags().autopilotBoosts && !control.isBoosterActive && control.TotalStamina >= boostAbove &&
         std::fabs(headingError(pos, fwd, aim)) <= boostHeading)
         click(*boostButton);
 }

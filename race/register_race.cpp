@@ -7,15 +7,19 @@
 #include "race/boost_indicator.h"
 #include "race/boost_trail.h"
 #include "race/checkpoint_beacon.h"
+#include "race/coin_chime.h"
 #include "race/coin_spin.h"
 #include "race/coins.h"
 #include "race/effects_volume.h"
 #include "race/follow_camera.h"
 #include "race/game_controller.h"
 #include "race/intro_flyover.h"
+#include "race/pause_key.h"
 #include "race/player_animator.h"
 #include "race/player_funcs.h"
 #include "race/race_autopilot.h"
+#include "race/race_position.h"
+#include "race/rival_pace.h"
 #include "race/sparkle.h"
 
 namespace race {
@@ -29,6 +33,7 @@ void registerRaceTypes() {
     PlayerAnimatorC::describe(registry);
     PlayerFuncs::describe(registry);
     AIWaypointSystem::describe(registry);
+    RivalPace::describe(registry);
     Coins::describe(registry);
     // The race course's own content behaviours: cameras, effects, signals and the autopilot.
     IntroFlyover::describe(registry);
@@ -40,6 +45,9 @@ void registerRaceTypes() {
     BoostIndicator::describe(registry);
     EffectsVolume::describe(registry);
     RaceAutopilot::describe(registry);
+    PauseKey::describe(registry);
+    RacePosition::describe(registry);
+    CoinChime::describe(registry);
 }
 
 }  // namespace race

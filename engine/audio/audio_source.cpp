@@ -10,6 +10,7 @@ namespace cr {
 
 void AudioSource::play() {
     if (!clip) return;
+    ++plays_;
     AudioDevice& dev = AudioDevice::instance();
     // A source plays one sound at a time: play() restarts it.
     dev.stop(channel_);

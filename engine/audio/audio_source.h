@@ -25,6 +25,9 @@ public:
     void playOneShot(float volumeScale = 1) { playOneShot(clip, volumeScale); }
     void stop();
     bool isPlaying() const;
+    /// How many times play() has started the clip (one-shots not counted): lets a behaviour see a
+    /// sound another one played, and change what it plays next.
+    int plays() const { return plays_; }
 
     float getVolume() const { return volume; }
     /// Clamped to 0..1; applies to the sound already playing.
@@ -38,6 +41,7 @@ private:
     int channel_ = -1;
     bool playing_ = false;
     double startedAt_ = 0;  // unscaled time (s)
+    int plays_ = 0;
 };
 
 void registerAudioTypes();

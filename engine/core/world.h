@@ -131,6 +131,8 @@ public:
     struct RunFlags {
         bool headless = false;
         bool autopilot = false;
+        /// The autopilot may boost (off: a run that never does, for tuning the rivals).
+        bool autopilotBoosts = true;
     };
     RunFlags& flags() { return flags_; }
     const RunFlags& flags() const { return flags_; }

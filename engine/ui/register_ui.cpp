@@ -3,6 +3,7 @@
 #include "engine/assets/core_types.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/button.h"
+#include "engine/ui/button_shortcut.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -24,6 +25,7 @@ void registerUiTypes() {
     Image::describe(r);
     Text::describe(r);
     Button::describe(r);
+    ButtonShortcut::describe(r);
     Slider::describe(r);
     InputField::describe(r);
 }

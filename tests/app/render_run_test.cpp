@@ -70,6 +70,21 @@ TEST(RenderRun, WindowedOnTheOffscreenDriver) {
     expectRedCubeUnderTheSky(r, "win.png");
 }
 
+// --window sets the window's size, and a headless run's pictures: a phone's screen tried on a desktop.
+TEST(RenderRun, TheWindowOptionSizesThePictures) {
+    for (auto [w, h] : {std::pair{800, 480}, std::pair{2400, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        GameRun r = run("--headless --window " + size + " --scene " + kScene + " --frames 2 --screenshot 2:shot.png");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto img = cr::loadImage(r.dir + "/shot.png");
+        ASSERT_TRUE(img) << size;
+        EXPECT_EQ(img->width, w);
+        EXPECT_EQ(img->height, h);
+        glm::ivec4 centre = at(*img, w / 2, h / 2);
+        EXPECT_NEAR(centre.x, 0xE6, 2) << "the cube in the middle at " << size;
+    }
+}
+
 TEST(RenderRun, AHeadlessRunWithoutScreenshotsNeverOpensAGpuContext) {
     GameRun r = run("--headless --scene " + kScene + " --frames 3 --probe Cube:MeshRenderer.isVisible");
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -76,6 +76,13 @@ TEST(Runner, FileAndCommandLineErrorsExitWithTwo) {
         {"--dt 1e400", "'1e400' is not a finite number"},
         {"--seconds nan", "'nan' is not a finite number"},
         {"--seconds -inf", "'-inf' is not a finite number"},
+        {"--window 800", "'800' is not a size WxH"},
+        {"--window 800x", "'800x' is not a size WxH"},
+        {"--window x480", "'x480' is not a size WxH"},
+        {"--window 0x0", "'0x0' is not a size WxH"},
+        {"--window 63x480", "'63x480' is not a size WxH"},
+        {"--window 9000x480", "'9000x480' is not a size WxH"},
+        {"--window 800x480x2", "'800x480x2' is not a size WxH"},
         // Content found through CR_ASSETS is read before the first frame, like the shipped files.
         {"@bad_input", "input.json:2:33: unknown key \"spacebar\""},
         {"@bad_physics", "physics.json:3:31: unknown layer \"Ghost\""},

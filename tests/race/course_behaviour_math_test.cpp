@@ -1,8 +1,9 @@
 // The maths of the course's content behaviours: the intro's path, the race camera's easing, the
-// autopilot's steering and the effects' curves.
+// autopilot's steering, the effects' curves and the coin chimes' climb.
 #include "race/autopilot_steering.h"
 #include "race/camera_path.h"
 #include "race/checkpoint_beacon.h"
+#include "race/coin_chime.h"
 #include "race/follow_math.h"
 #include "race/sparkle.h"
 
@@ -17,6 +18,30 @@ void expectNear(const Vec3& a, const Vec3& b, float tol) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// Coins taken at these game times (seconds) chime these steps, with 8 steps and a 1.5 s reset.
+TEST(CoinChime, ARunOfCoinsClimbsHoldsAtTheTopAndStartsAgainAfterAPause) {
+    struct Case { const char* what; std::vector<double> times; std::vector<int> steps; };
+    const std::vector<Case> cases = {
+        {"the first coin is the lowest", {3.0}, {0}},
+        {"a run climbs a step a coin", {0, 0.3, 0.6, 0.9}, {0, 1, 2, 3}},
+        {"and holds at the top", {0, .1, .2, .3, .4, .5, .6, .7, .8, .9}, {0, 1, 2, 3, 4, 5, 6, 7, 7, 7}},
+        {"a pause starts it again", {0, 0.4, 0.8, 2.4, 2.6}, {0, 1, 2, 0, 1}},
+        {"exactly the reset time still counts as the run", {0, 1.5, 3.0}, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        int last = -1;
+        double lastAt = 0;
+        for (double t : c.times) {
+            last = coinChimeStep(last, t - lastAt, 1.5, 8);
+            lastAt = t;
+            got.push_back(last);
+        }
+        EXPECT_EQ(got, c.steps) << c.what;
+    }
+    EXPECT_EQ(coinChimeStep(4, 0.1, 1.5, 0), 0) << "no chimes: the lowest";
 }
 
 TEST(IntroPath, PassesThroughItsKeysAndHoldsAtTheEnds) {

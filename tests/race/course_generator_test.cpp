@@ -109,6 +109,12 @@ TEST(CourseGenerator, TheSceneHoldsTheRaceAsTheBehavioursNeedIt) {
         EXPECT_EQ(set["AIWaypointSystem"]["runAnim"], std::string("clips/") + a + "_run.json");
         EXPECT_EQ(set["AIWaypointSystem"]["points"][0], std::string("wp_") + a + "_00");
         speeds.insert(set["AIWaypointSystem"]["speed"].get<double>());
+        // A speed per difficulty level, faster at each; the scene's own is the middle one's.
+        const nlohmann::json& levels = set["RivalPace"]["speeds"];
+        ASSERT_EQ(levels.size(), 3u) << a;
+        EXPECT_LT(levels[0].get<double>(), levels[1].get<double>()) << a;
+        EXPECT_LT(levels[1].get<double>(), levels[2].get<double>()) << a;
+        EXPECT_EQ(levels[1], set["AIWaypointSystem"]["speed"]) << a;
         EXPECT_DOUBLE_EQ(o["position"][2].get<double>(), 377.23);
     }
     EXPECT_EQ(speeds.size(), 8u);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace cr::course;
 
 namespace {
@@ -58,19 +62,32 @@ TEST(CoursePace, TheShippedTuningGivesTheRaceItsShape) {
     const float best = playerPace(data.racers.player, distance, 60, data.racers.player.totalStamina).seconds;
     EXPECT_GE(best, 100);
     EXPECT_LE(best, 140);
-    float fastest = 1e9f, slowest = 0;
-    for (std::size_t i = 0; i < m.lines.size(); ++i) {
-        const AnimalData& a = data.racers.animals[static_cast<std::size_t>(m.layout.starts[i].index)];
-        const float t = rivalPace(m.lines[i], m.layout.starts[i].position, distance, a.speed, data.racers.agent.acceleration,
-                                  m.layout.slowZones).seconds;
-        fastest = std::min(fastest, t);
-        slowest = std::max(slowest, t);
+    const float walk = playerPace({data.racers.player.walkSpeed, data.racers.player.walkSpeed, 0,
+                                   data.racers.player.totalStamina, data.racers.player.costStamina},
+                                  distance, 60, 1e9f).seconds;
+    // The fastest and the slowest rival at each difficulty level.
+    ASSERT_EQ(data.racers.levels.size(), 3u);
+    std::vector<float> fastest, slowest;
+    for (const LevelData& level : data.racers.levels) {
+        float f = 1e9f, w = 0;
+        for (std::size_t i = 0; i < m.lines.size(); ++i) {
+            const AnimalData& a = data.racers.animals[static_cast<std::size_t>(m.layout.starts[i].index)];
+            const float t = rivalPace(m.lines[i], m.layout.starts[i].position, distance, a.speed * level.speedScale,
+                                      data.racers.agent.acceleration, m.layout.slowZones).seconds;
+            f = std::min(f, t);
+            w = std::max(w, t);
+        }
+        fastest.push_back(f);
+        slowest.push_back(w);
     }
-    // A player who boosts whenever the gauge is full beats every rival; one who loses a tenth of
-    // that to first-time steering is beaten by the fastest; the clock leaves room after a mistake.
-    EXPECT_GT(fastest, best * 1.05f);
-    EXPECT_LT(fastest, best * 1.20f);
-    EXPECT_GT(data.race.timeLimit, slowest);
+    // Easy: a player who boosts whenever the gauge is full wins by a good way. Normal: the fastest
+    // rival is within seconds of that player (the measured races are in docs/race-course.md) and a
+    // player who never boosts is far behind. Hard: faster still. The clock outlasts every rival.
+    EXPECT_GT(fastest[0], best * 1.03f);
+    EXPECT_LT(std::fabs(fastest[1] - best), 10);
+    EXPECT_GT(walk, fastest[1] + 10);
+    EXPECT_LT(fastest[2], fastest[1]);
+    EXPECT_GT(data.race.timeLimit, slowest[0]);
     EXPECT_GT(data.race.timeLimit, best * 1.5f);
 }
 

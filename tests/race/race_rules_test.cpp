@@ -57,6 +57,42 @@ TEST(RaceClock, StandsStillUntilTheInstructionsAreDismissedThenRunsAndPauses) {
     EXPECT_NEAR(gc.tm, 123, 1e-3) << "resume continues from the same value";
 }
 
+TEST(RacePause, DuringTheCountdownThePausePanelShowsAloneAndResumeBringsTheCountdownBack) {
+    RaceWorld r;
+    auto& gc = *r.at("Controller").getComponent<GameController>();
+    r.frames(6 * 60 + 30);  // into the countdown
+    ASSERT_TRUE(r.at("Canvas/CountPanel").activeSelf());
+    const float count = gc.count;
+    gc.Pause();
+    r.frames(120);
+    EXPECT_TRUE(r.at("Canvas/PausePanel").activeSelf());
+    EXPECT_FALSE(r.at("Canvas/CountPanel").activeSelf()) << "nothing stacks under the pause panel";
+    EXPECT_FALSE(r.at("Canvas/Count").activeSelf());
+    EXPECT_EQ(gc.count, count);
+    gc.Resume();
+    EXPECT_FALSE(r.at("Canvas/PausePanel").activeSelf());
+    EXPECT_TRUE(r.at("Canvas/CountPanel").activeSelf());
+    EXPECT_TRUE(r.at("Canvas/Count").activeSelf());
+    EXPECT_FALSE(r.at("Canvas").getComponent<ui::Canvas>()->enabled()) << "the race display waits for the start";
+    r.frames(6 * 60);
+    EXPECT_TRUE(r.at("Canvas/Instructions").activeSelf()) << "the countdown ran on to the instructions";
+    gc.Pause();
+    EXPECT_FALSE(r.at("Canvas/Instructions").activeSelf());
+    gc.Resume();
+    EXPECT_TRUE(r.at("Canvas/Instructions").activeSelf());
+}
+
+TEST(RacePause, ARaceThatIsDecidedDoesNotPause) {
+    RaceWorld r;
+    auto& gc = *r.at("Controller").getComponent<GameController>();
+    r.frames(2);
+    gc.ok_inst();
+    gc.GameLost();
+    gc.Pause();
+    EXPECT_FALSE(r.at("Canvas/PausePanel").activeSelf()) << "the lost panel stays the whole screen";
+    EXPECT_TRUE(r.at("Canvas/LostPanel").activeSelf());
+}
+
 TEST(RaceCountdown, IntroThenSixValuesThenTheInstructions) {
     RaceWorld r;
     auto& filler = *r.at("Canvas/Filler").getComponent<ui::Image>();

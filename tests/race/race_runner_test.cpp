@@ -1,7 +1,8 @@
 // The race screen through the game itself: `critter-rally --headless --scene 3` loads the generated
 // race in the state the race controller expects, and whole races run through the same runner a
 // person uses, with a seed and input timelines: the autopilot winning, a rival winning, the stick
-// left alone until the clock runs out, a pause and resume, and a restart.
+// left alone until the clock runs out, a pause and resume, a restart, the jump and boost keys and a
+// pause during the countdown.
 #include "engine/platform/settings_store.h"
 #include "tests/app/game_run.h"
 
@@ -113,6 +114,7 @@ TEST(RaceRunner, ARivalFirstMeansLostAndOnlyTheCoinsPickedUpAreKept) {
     nlohmann::json scene = raceScene();
     nlohmann::json& horse = rootObject(scene, "Horse");
     horse["set"]["AIWaypointSystem"]["speed"] = 28.5;
+    horse["set"]["RivalPace"]["speeds"] = {28.5, 28.5, 28.5};
     horse["set"]["NavAgent"]["speed"] = 28.5;
     horse["set"]["NavAgent"]["acceleration"] = 60;
     const fs::path dir = newRunDir();
@@ -178,6 +180,72 @@ TEST(RaceRunner, APauseFreezesTheClockAndResumeGoesOnFromTheSameValue) {
     EXPECT_NEAR(resumed.report["gameTime"].get<double>(), soon.report["gameTime"].get<double>() + 41 * kDt, 1e-6);
     EXPECT_NEAR(resumed.probe("GameController:GameController.tm").get<double>(), paused - 41 * kDt, 1e-3)
         << "runs on from where it stood";
+}
+
+nlohmann::json key(long frame, const std::string& name, bool down) { return {{"frame", frame}, {"key", name}, {"down", down}}; }
+
+// Keys and gamepad buttons reach the jump and boost through the named buttons of assets/input.json,
+// pressing the on-screen buttons as a finger would: each press plays the button's sound. Boost
+// toggles, so three presses leave it on; the second jump comes after the first has landed.
+TEST(RaceRunner, KeysAndPadButtonsJumpAndBoostAsTheOnScreenButtonsDo) {
+    const fs::path dir = newRunDir();
+    nlohmann::json t = {click(kGo, "PanelCanvas/InstructionPanel/GoButton")};
+    long frame = kGo + 4;
+    for (const char* k : {"space", "left shift", "pad:x", "pad:rb"}) {
+        t.push_back(key(frame, k, true));
+        t.push_back(key(frame + 1, k, false));
+        frame += 3;
+    }
+    t.push_back(key(kGo + 28, "pad:a", true));  // the first jump lasts its 0.9-s clip, 18 frames
+    const GameRun r = runGame(dir, "--scene 3 --dt 0.05 --frames " + std::to_string(kGo + 31) + " " + timeline(dir, t) +
+                                       " --probe Player/Wolf:PlayerAnimatorC.isJumping"
+                                       " --probe Player/Wolf:PlayerAnimatorC.isBoosterActive");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    EXPECT_EQ(r.report["sounds"]["clips"].value("jump.wav", 0), 2) << "Space, then the pad's A";
+    EXPECT_EQ(r.report["sounds"]["clips"].value("boost.wav", 0), 3) << "Shift, the pad's X, the pad's RB";
+    EXPECT_EQ(r.probe("Player/Wolf:PlayerAnimatorC.isJumping"), true) << "the pad's A jumped again";
+    EXPECT_EQ(r.probe("Player/Wolf:PlayerAnimatorC.isBoosterActive"), true) << "on, off, on";
+}
+
+// Escape during the countdown: only the pause panel shows over the scene (the countdown and the race
+// display are down) and the countdown stands still. (Resume bringing it back: the rules test.)
+TEST(RaceRunner, PausingDuringTheCountdownShowsOnlyThePausePanel) {
+    constexpr long kEscape = 150;  // the countdown shows from frame 120
+    const fs::path dir = newRunDir();
+    const nlohmann::json t = {key(kEscape, "escape", true), key(kEscape + 1, "escape", false)};
+    const GameRun r = runGame(dir, "--scene 3 --dt 0.05 --frames " + std::to_string(kEscape + 4) + " " + timeline(dir, t) +
+                                       " --probe PanelCanvas/PausePanel:SceneObject.active --probe PanelCanvas/CountPanel:SceneObject.active"
+                                       " --probe PanelCanvas/CountPanel/Number:SceneObject.active"
+                                       " --probe PanelCanvas/InstructionPanel:SceneObject.active"
+                                       " --probe MainCanvas:Canvas.enabled --probe GameController:GameController.count");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    EXPECT_EQ(r.probe("PanelCanvas/PausePanel:SceneObject.active"), true);
+    EXPECT_EQ(r.probe("PanelCanvas/CountPanel:SceneObject.active"), false);
+    EXPECT_EQ(r.probe("PanelCanvas/CountPanel/Number:SceneObject.active"), false);
+    EXPECT_EQ(r.probe("PanelCanvas/InstructionPanel:SceneObject.active"), false);
+    EXPECT_EQ(r.probe("MainCanvas:Canvas.enabled"), false);
+    EXPECT_EQ(r.probe("GameController:GameController.count"), 4) << "the countdown stood still at its second number";
+}
+
+// The level chosen on the selection screen sets the rivals' speeds in the real race: a tap on
+// "Hard" stores it, and the race's rivals start at their hard speeds from the scene.
+TEST(RaceRunner, TheChosenLevelSetsTheRivalsSpeeds) {
+    const fs::path dir = newRunDir();
+    const GameRun pick = runGame(dir, "--scene 1 --frames 6 " + timeline(dir, nlohmann::json::array({click(3, "Canvas/Difficulty/Hard")})));
+    ASSERT_EQ(pick.exitCode, 0) << pick.output;
+    EXPECT_EQ(pick.report["settings"]["Difficulty"], 2);
+    const GameRun r = runGame(dir, "--scene 3 --frames 3 --probe Horse:AIWaypointSystem.speed --probe Horse:AIWaypointSystem.tempSpeed"
+                                   " --probe Fox:AIWaypointSystem.speed");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["errors"], 0) << r.output;
+    nlohmann::json scene = raceScene();
+    for (const char* name : {"Horse", "Fox"}) {
+        const auto& hard = rootObject(scene, name)["set"]["RivalPace"]["speeds"][2];
+        EXPECT_NEAR(r.probe(std::string(name) + ":AIWaypointSystem.speed").get<double>(), hard.get<double>(), 1e-4) << name;
+    }
+    EXPECT_EQ(r.probe("Horse:AIWaypointSystem.tempSpeed"), r.probe("Horse:AIWaypointSystem.speed")) << "its full speed";
 }
 
 TEST(RaceRunner, RestartRacesTheSameAnimalAgain) {

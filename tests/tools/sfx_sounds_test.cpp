@@ -42,17 +42,18 @@ float loudRms(const std::vector<float>& s) {
 
 TEST(SfxSounds, CatalogueIsTheShippedList) {
     const auto& list = soundCatalogue();
-    ASSERT_EQ(list.size(), 12u + 6u * 30u);
+    ASSERT_EQ(list.size(), 12u + 7u + 6u * 30u);
     const char* firsts[] = {"click.wav", "coin.wav", "jump.wav", "boost.wav", "beep.wav", "go.wav",
                             "win.wav", "lose.wav", "music_menu.wav", "music_select.wav", "music_loading.wav",
-                            "music_race.wav", "demo/jump_00.wav", "demo/jump_01.wav"};
+                            "music_race.wav", "coin_1.wav", "coin_2.wav", "coin_3.wav", "coin_4.wav", "coin_5.wav",
+                            "coin_6.wav", "coin_7.wav", "demo/jump_00.wav", "demo/jump_01.wav"};
     for (std::size_t i = 0; i < std::size(firsts); ++i) EXPECT_EQ(list[i].path, firsts[i]);
-    EXPECT_EQ(list[12 + 29].path, "demo/jump_29.wav");
-    EXPECT_EQ(list[12 + 30].path, "demo/powerup_00.wav");
+    EXPECT_EQ(list[19 + 29].path, "demo/jump_29.wav");
+    EXPECT_EQ(list[19 + 30].path, "demo/powerup_00.wav");
     EXPECT_EQ(list.back().path, "demo/explosion_29.wav");
     std::map<SoundKind, int> kinds;
     for (const auto& e : list) ++kinds[e.kind];
-    EXPECT_EQ(kinds[SoundKind::Effect], 8);
+    EXPECT_EQ(kinds[SoundKind::Effect], 15);
     EXPECT_EQ(kinds[SoundKind::Music], 4);
     EXPECT_EQ(kinds[SoundKind::Demo], 180);
 }
@@ -111,13 +112,26 @@ TEST(SfxSounds, MusicLoopsJoinSmoothly) {
         const auto s = load(name);
         ASSERT_GT(s.size(), 2u);
         EXPECT_GE(seconds(s), 8.0f) << name;
-        EXPECT_LE(seconds(s), 20.0f) << name;
+        // The race's loop is heard for two minutes at a stretch: it runs 40 s before it repeats.
+        EXPECT_LE(seconds(s), std::string(name) == "music_race.wav" ? 45.0f : 20.0f) << name;
+        if (std::string(name) == "music_race.wav") EXPECT_GE(seconds(s), 40.0f);
         std::vector<float> steps(s.size() - 1);
         for (std::size_t i = 0; i + 1 < s.size(); ++i) steps[i] = std::fabs(s[i + 1] - s[i]);
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
         const float typical = steps[steps.size() * 99 / 100];
-        // The step from the last sample back to the first is no bigger than the loop's ordinary ones.
+        // The step from the last sample back to the first is no bigger than the loop's ordinary ones,
+        // and neither is the change of slope there: the wave carries on through the seam in phase.
         EXPECT_LE(std::fabs(s.front() - s.back()), typical) << name;
+        const float slopeIn = s.back() - s[s.size() - 2], slopeOut = s[1] - s.front();
+        EXPECT_LE(std::fabs(slopeOut - slopeIn), 2 * typical) << name;
+        // No quiet stretch either side of the seam: the tune runs on into its repeat with no gap.
+        const std::size_t quarter = kSampleRate / 4;
+        const std::vector<float> across = [&] {
+            std::vector<float> v(s.end() - static_cast<std::ptrdiff_t>(quarter), s.end());
+            v.insert(v.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(quarter));
+            return v;
+        }();
+        EXPECT_GT(rmsOf(across), 0.5f * rmsOf(s)) << name << ": the loop's seam is quieter than the tune";
     }
 }
 
@@ -128,9 +142,19 @@ TEST(SfxSounds, PitchesMoveTheWayTheyShould) {
     EXPECT_NEAR(coinStart, 988.0f, 20.0f);
     EXPECT_GT(coinEnd, coinStart * 1.25f) << "the coin's chime rises";
 
+    // A run of coins climbs: each step's chime starts higher than the one before.
+    float previous = coinStart;
+    for (int step = 1; step <= 7; ++step) {
+        const float hz = test::dominantHz(load("coin_" + std::to_string(step) + ".wav"), 0.0f, 0.07f, 300.0f, 8000.0f);
+        EXPECT_GT(hz, previous * 1.05f) << "coin step " << step;
+        previous = hz;
+    }
+    EXPECT_NEAR(previous, coinStart * 2.52f, coinStart * 0.1f) << "the run tops out a tenth above an octave";
+
     const float beep = test::dominantHz(load("beep.wav"), 0.0f, 0.13f, 200.0f, 4000.0f);
     const float go = test::dominantHz(load("go.wav"), 0.0f, 0.3f, 200.0f, 4000.0f);
     EXPECT_GT(go, beep * 1.8f) << "go sits an octave over the countdown beep";
+    EXPECT_LT(loudRms(load("beep.wav")), 0.75f * loudRms(load("go.wav"))) << "the beeps are softer than the go";
 
     const auto lose = load("lose.wav");
     const float loseStart = test::dominantHz(lose, 0.0f, 0.3f, 300.0f, 2000.0f);

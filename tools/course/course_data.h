@@ -209,8 +209,16 @@ struct BodyTuning {
     float mass = 60, drag = 0, angularDrag = 0.05f;
 };
 
+/// A difficulty level: every rival runs at its own speed times `speedScale`.
+struct LevelData {
+    std::string name;
+    float speedScale = 1;
+};
+
 struct RacersData {
     std::vector<AnimalData> animals;
+    /// The levels of the selection screen, the easiest first; the middle one is the default.
+    std::vector<LevelData> levels;
     float waypointSpacing = 16;
     std::vector<float> pastFinish;   ///< last waypoints, world units past the finish line
     float lineMargin = 1.3f;         ///< racing lines keep this far inside the dirt's edge

@@ -43,6 +43,12 @@ std::string paceReport(const CourseModel& m, std::vector<std::string>& summary) 
                                        m.data.racers.agent.acceleration, m.layout.slowZones);
         rivals[a.id] = {{"speed", rounded(a.speed, 2)}, {"distance", rounded(rp.distance, 1)}, {"slow", rounded(rp.slow, 1)},
                         {"seconds", rounded(rp.seconds, 1)}};
+        // The same line at each difficulty level's speed.
+        Json levels = Json::object();
+        for (const LevelData& level : m.data.racers.levels)
+            levels[level.name] = rounded(rivalPace(m.lines[i], m.layout.starts[i].position, distance, a.speed * level.speedScale,
+                                                   m.data.racers.agent.acceleration, m.layout.slowZones).seconds, 1);
+        rivals[a.id]["levels"] = levels;
         summary.push_back("  " + a.id + " as a rival: " + fixed(rp.seconds) + " s at " + fixed(a.speed, 2) + " u/s");
     }
     out["rivals"] = rivals;

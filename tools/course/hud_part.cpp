@@ -18,7 +18,7 @@ HudPart readHudPart(const JsonDoc& doc) {
     HudPart part;
     for (auto it = root->begin(); it != root->end(); ++it) {
         const std::string& key = it.key();
-        if (key != "comment" && key != "controller" && key != "player" && key != "autopilot" && key != "objects")
+        if (key != "comment" && key != "controller" && key != "player" && key != "autopilot" && key != "position" && key != "objects")
             root.child(key).failKey("unknown key \"" + key + "\"");
     }
     JsonNode objects = root.child("objects");
@@ -41,6 +41,7 @@ HudPart readHudPart(const JsonDoc& doc) {
     roles("controller", part.controller);
     roles("player", part.player);
     roles("autopilot", part.autopilot);
+    roles("position", part.position);
     return part;
 }
 

@@ -6,6 +6,7 @@
 //   { "controller": {"countText": "countText", "min_Text": "clockMin", ...},   GameController fields
 //     "player":     {"StaminaBar": "staminaFill"},                            every PlayerAnimatorC
 //     "autopilot":  {"startButton": "instrGo", "jumpButton": "jumpButton", ...},  RaceAutopilot
+//     "position":   {"place_Text": "placeText", ...},                        RacePosition
 //     "objects":    [ ... ] }
 //
 // Every id a role names must be an object of the display.
@@ -20,7 +21,7 @@ namespace cr::course {
 
 struct HudPart {
     Json objects = Json::array();
-    std::map<std::string, std::string> controller, player, autopilot;
+    std::map<std::string, std::string> controller, player, autopilot, position;
     /// Every id the display's objects declare.
     std::set<std::string> ids;
 };

@@ -6,7 +6,7 @@ namespace cr::course {
 RacersData readRacersData(const JsonDoc& doc) {
     DataReader r{JsonNode(doc)};
     r.allowOnly({"comment", "template", "animals", "waypointSpacing", "pastFinish", "lineMargin", "laneFade", "agent",
-                 "body", "player"});
+                 "body", "player", "levels"});
     RacersData s;
     s.racerTemplate = r.text("template");
     for (const DataReader& a : r.list("animals")) {
@@ -25,6 +25,11 @@ RacersData readRacersData(const JsonDoc& doc) {
         an.height = a.num("height", 0.2f, 10);
         s.animals.push_back(an);
     }
+    for (const DataReader& l : r.list("levels")) {
+        l.allowOnly({"name", "speedScale"});
+        s.levels.push_back({l.text("name"), l.num("speedScale", 0.25f, 4)});
+    }
+    if (s.levels.empty()) r.fail("levels", "the rivals need at least one level");
     s.waypointSpacing = r.num("waypointSpacing", 2, 200);
     for (const DataReader& p : r.list("pastFinish")) s.pastFinish.push_back(p.asNum(0.5f, 500));
     if (s.pastFinish.empty()) r.fail("pastFinish", "rivals need a waypoint past the finish line to cross it");

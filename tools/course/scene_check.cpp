@@ -21,6 +21,8 @@ const std::map<std::string, std::set<std::string>>& referenceFields() {
         {"Coins", {"coinText"}},
         {"CheckpointBeacon", {"trigger", "marker", "flash"}},
         {"RaceAutopilot", {"startButton", "jumpButton", "boostButton"}},
+        {"CoinChime", {"source"}},
+        {"RacePosition", {"checkpoints", "place_Text", "wonPlace_Text", "lostPlace_Text"}},
         {"EffectsVolume", {"sources"}},
         {"BoostIndicator", {"glow"}},
     };

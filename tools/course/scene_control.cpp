@@ -53,6 +53,14 @@ Json controlObjects(const CourseModel& m, const HudPart& hud) {
     c["lost_Aud"] = "loseSound";
     for (const auto& [field, id] : hud.controller) c[field] = id;
     addComponent(gc, c);
+    // Coins in a run chime up the scale: the synthesiser writes the coin sound's higher steps beside it.
+    Json chime = component("CoinChime");
+    chime["source"] = ids::kCoinSound;
+    Json chimes = Json::array({snd.at("coin")});
+    const std::string coin = snd.at("coin"), stem = coin.substr(0, coin.rfind('.'));
+    for (int step = 1; step < 8; ++step) chimes.push_back(stem + "_" + std::to_string(step) + ".wav");
+    chime["clips"] = chimes;
+    addComponent(gc, chime);
     addChild(gc, sound(ids::kCoinSound, "CoinSound", snd.at("coin")));
     addChild(gc, sound(ids::kMusic, "Music", snd.at("music"), true, true));
     addChild(gc, sound("beepSound", "Beep", snd.at("beep")));
@@ -135,6 +143,17 @@ Json controlObjects(const CourseModel& m, const HudPart& hud) {
     for (const auto& [field, id] : hud.autopilot) ap[field] = id;
     addComponent(pilot, ap);
     out.push_back(pilot);
+
+    // The player's place, from everyone's progress along the same centreline.
+    Json standing = object("RacePosition");
+    Json rp = component("RacePosition");
+    rp["route"] = vecList(route);
+    Json checkpoints = Json::array();
+    for (std::size_t i = 0; i < m.layout.checkpoints.size(); ++i) checkpoints.push_back(ids::trig(static_cast<int>(i)));
+    rp["checkpoints"] = checkpoints;
+    for (const auto& [field, id] : hud.position) rp[field] = id;
+    addComponent(standing, rp);
+    out.push_back(standing);
     return out;
 }
 

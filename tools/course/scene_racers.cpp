@@ -21,12 +21,16 @@ Json racerObjects(const CourseModel& m, const HudPart& hud) {
         const AnimalData& a = r.animals.at(static_cast<std::size_t>(sp.index));
         Json o = instance(r.racerTemplate, a.name, sp.position, {0, sp.yaw, 0});
         o["id"] = ids::animal(a.id);
+        // The rival's speed at each level; the scene's own speed is the middle level's, the default.
+        Json speeds = Json::array();
+        for (const LevelData& level : r.levels) speeds.push_back(rounded(a.speed * level.speedScale));
+        const float speed = a.speed * r.levels.at((r.levels.size() - 1) / 2).speedScale;
         Json set;
         set["ModelRenderer"] = {{"model", "models/" + a.id + ".json"}};
         set["Animation"] = {{"clips", {clip(a.id, "idle"), clip(a.id, "run"), clip(a.id, "jump")}}, {"clip", clip(a.id, "idle")}};
         set["Rigidbody"] = {{"mass", rounded(r.body.mass)}, {"drag", rounded(r.body.drag)}, {"angularDrag", rounded(r.body.angularDrag)}};
         set["SphereCollider"] = {{"radius", rounded(a.radius)}, {"center", vec(Vec3(0, a.radius, 0))}};
-        set["NavAgent"] = {{"speed", rounded(a.speed)},
+        set["NavAgent"] = {{"speed", rounded(speed)},
                            {"acceleration", rounded(r.agent.acceleration)},
                            {"angularSpeed", rounded(r.agent.angularSpeed)},
                            {"stoppingDistance", rounded(r.agent.stoppingDistance)},
@@ -50,10 +54,11 @@ Json racerObjects(const CourseModel& m, const HudPart& hud) {
         const RacingLine& line = m.lines.at(static_cast<std::size_t>(sp.index));
         for (std::size_t k = 0; k < line.points.size(); ++k) points.push_back(ids::waypoint(a.id, static_cast<int>(k)));
         set["AIWaypointSystem"] = {{"points", points},
-                                   {"speed", rounded(a.speed)},
+                                   {"speed", rounded(speed)},
                                    {"jumpAnim", clip(a.id, "jump")},
                                    {"idleAnim", clip(a.id, "idle")},
                                    {"runAnim", clip(a.id, "run")}};
+        set["RivalPace"] = {{"speeds", speeds}};
         o["set"] = set;
         out.push_back(o);
     }

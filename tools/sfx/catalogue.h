@@ -20,6 +20,8 @@ struct SoundEntry {
     std::string path;                  ///< relative to the sounds folder, '/' separated
     SoundKind kind;
     std::function<Samples()> render;   ///< unmastered
+    /// Its peak as a share of its kind's (the countdown's beeps sit under its "go").
+    float level = 1.0f;
 };
 
 /// All sounds in a fixed order: effects, music, then the demo variants.

@@ -40,12 +40,17 @@ Samples clickEffect() {
     return out;
 }
 
-Samples coinEffect() {
+Samples coinEffect() { return coinStepEffect(0); }
+
+Samples coinStepEffect(int step) {
+    // A major pentatonic run from B5: pickups in a row climb it and never land on a sour note.
+    static constexpr float kSemitones[kCoinSteps] = {0, 2, 4, 7, 9, 12, 14, 16};
+    step = step < 0 ? 0 : (step >= kCoinSteps ? kCoinSteps - 1 : step);
     Tone t;
     t.voice = Voice::Square;
     t.duty = 0.5f;
     t.dutyEnd = 0.3f;
-    t.startHz = midiToHz(83.0f);  // B5, then up a fourth to E6
+    t.startHz = midiToHz(83.0f + kSemitones[step]);  // B5 at the first step, then up a fourth
     t.endHz = t.startHz * 1.03f;
     t.sweepSec = 0.4f;
     t.arpSemitones = {0.0f, 5.0f};

@@ -8,6 +8,10 @@ namespace cr::sfx {
 Samples clickEffect();
 /// Two-note chime that steps up, with a slight upward glide.
 Samples coinEffect();
+/// Coin chimes that climb: `step` 0 is coinEffect(), each step up the scale a run of pickups climbs
+/// (kCoinSteps of them, race/coin_chime.h picks them).
+Samples coinStepEffect(int step);
+inline constexpr int kCoinSteps = 8;
 /// Quick rising pulse.
 Samples jumpEffect();
 /// Rising buzz with a whoosh of air.

@@ -21,7 +21,8 @@ Song menuSong() {
                        "F5:4 E5:2 D5:2 C5:4 A4:4 "
                        "D5:4 F5:4 A5:6 G5:2 "
                        "G5:4 F5:2 E5:2 D5:4 Bb4:4 "
-                       "E5:4 D5:4 C5:4 -:4"});
+                       // The last beat walks back up into the first bar, so the loop never pauses.
+                       "E5:4 D5:4 C5:4 G4:2 G4:2"});
     s.parts.push_back({bassInstrument(0.55f),
                        "F2:8 C3:8 A2:8 E3:8 Bb2:8 F3:8 C3:8 G2:8 "
                        "F2:8 C3:8 D3:8 A2:8 G2:8 D3:8 C3:8 G2:8"});
@@ -98,9 +99,15 @@ Song loadingSong() {
 Song raceSong() {
     Song s;
     s.bpm = 144.0f;
-    s.bars = 8;
-    // D | A | Bm | G | D | A | G | A
+    // Three eight-bar sections, 40 s in all, so two minutes of racing hear the loop three times
+    // and not nine: the theme, a lift to the subdominant, and the theme an octave up.
+    s.bars = 24;
+    struct Bar { const char* root; const char* stab; };
+    const Bar D{"D", "F#3+A3+D4"}, A{"A", "E3+A3+C#4"}, Bm{"B", "F#3+B3+D4"}, G{"G", "G3+B3+D4"},
+        Fsm{"F#", "F#3+A3+C#4"}, Em{"E", "G3+B3+E4"};
+    const Bar bars[] = {D, A, Bm, G, D, A, G, A,  G, A, Fsm, Bm, G, A, Bm, A,  D, Bm, G, A, D, Bm, Em, A};
     s.parts.push_back({leadInstrument(0.25f, 3000.0f, 0.36f),
+                       // The theme.
                        "F#4:2 A4:2 D5:2 A4:2 F#4:2 A4:2 B4:2 A4:2 "
                        "E4:2 A4:2 C#5:2 A4:2 E4:2 A4:2 B4:2 C#5:2 "
                        "D5:4 B4:2 F#4:2 D4:4 F#4:2 B4:2 "
@@ -108,19 +115,34 @@ Song raceSong() {
                        "F#4:2 A4:2 D5:2 A4:2 F#4:2 A4:2 B4:2 A4:2 "
                        "E4:2 A4:2 C#5:2 E5:2 D5:2 C#5:2 B4:2 A4:2 "
                        "B4:4 G4:2 B4:2 D5:4 B4:2 D5:2 "
-                       "C#5:4 E5:4 A4:4 -:2 A4:2"});
-    s.parts.push_back({bassInstrument(0.5f),
-                       "D2:2 D3:2 D2:2 D3:2 D2:2 D3:2 D2:2 D3:2 A2:2 A3:2 A2:2 A3:2 A2:2 A3:2 A2:2 A3:2 "
-                       "B2:2 B3:2 B2:2 B3:2 B2:2 B3:2 B2:2 B3:2 G2:2 G3:2 G2:2 G3:2 G2:2 G3:2 G2:2 G3:2 "
-                       "D2:2 D3:2 D2:2 D3:2 D2:2 D3:2 D2:2 D3:2 A2:2 A3:2 A2:2 A3:2 A2:2 A3:2 A2:2 A3:2 "
-                       "G2:2 G3:2 G2:2 G3:2 G2:2 G3:2 G2:2 G3:2 A2:2 A3:2 A2:2 A3:2 A2:2 A3:2 A2:2 A3:2"});
-    const char* d = "-:2 F#3+A3+D4:2 ";
-    const char* a = "-:2 E3+A3+C#4:2 ";
-    const char* bm = "-:2 F#3+B3+D4:2 ";
-    const char* g = "-:2 G3+B3+D4:2 ";
-    std::string stabs;
-    for (const char* chord : {d, a, bm, g, d, a, g, a})
-        for (int beat = 0; beat < 4; ++beat) stabs += chord;
+                       "C#5:4 E5:4 A4:4 -:2 A4:2 "
+                       // The lift.
+                       "B4:4 D5:4 G5:4 F#5:2 E5:2 "
+                       "E5:4 C#5:4 A4:4 B4:2 C#5:2 "
+                       "F#5:6 E5:2 C#5:4 A4:4 "
+                       "B4:2 D5:2 F#5:4 E5:2 D5:2 B4:4 "
+                       "G5:4 F#5:2 E5:2 D5:4 B4:4 "
+                       "A4:2 C#5:2 E5:4 A5:4 G5:2 E5:2 "
+                       "F#5:4 D5:4 B4:4 D5:2 F#5:2 "
+                       "E5:8 C#5:4 A4:4 "
+                       // The theme up high, turning back to the start.
+                       "A5:4 F#5:2 D5:2 A4:4 D5:2 F#5:2 "
+                       "F#5:4 D5:2 B4:2 F#4:4 B4:2 D5:2 "
+                       "G5:2 F#5:2 E5:2 D5:2 B4:4 D5:4 "
+                       "C#5:2 E5:2 A5:4 G5:2 F#5:2 E5:4 "
+                       "D5:2 F#5:2 A5:2 F#5:2 D5:2 F#5:2 A5:2 B5:2 "
+                       "B5:4 A5:2 F#5:2 D5:4 B4:4 "
+                       "G4:2 B4:2 E5:2 G5:2 F#5:2 E5:2 D5:2 B4:2 "
+                       "C#5:4 E5:2 G5:2 A5:4 -:2 A4:2"});
+    // Octave-jumping bass and off-beat stabs on each bar's chord.
+    std::string bass, stabs;
+    for (const Bar& bar : bars) {
+        for (int beat = 0; beat < 4; ++beat) {
+            bass += std::string(bar.root) + "2:2 " + bar.root + "3:2 ";
+            stabs += std::string("-:2 ") + bar.stab + ":2 ";
+        }
+    }
+    s.parts.push_back({bassInstrument(0.5f), bass});
     s.parts.push_back({stabInstrument(0.07f), stabs});
     s.drums.push_back({kickInstrument(0.5f), "x...x...x...x..."});
     s.drums.push_back({snareInstrument(0.16f), "....x.......x..."});

@@ -11,7 +11,7 @@ Song menuSong();
 Song selectSong();
 /// Loading: a short vamp in C major, 116 beats per minute, 4 bars (about 8.3 s).
 Song loadingSong();
-/// Race: upbeat, D major, 144 beats per minute, 8 bars (about 13.3 s).
+/// Race: upbeat, D major, 144 beats per minute, 24 bars in three sections (40 s).
 Song raceSong();
 
 }  // namespace cr::sfx
