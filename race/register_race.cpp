@@ -13,6 +13,7 @@
 #include "race/follow_camera.h"
 #include "race/game_controller.h"
 #include "race/intro_flyover.h"
+#include "race/jump_dust.h"
 #include "race/player_animator.h"
 #include "race/player_funcs.h"
 #include "race/race_autopilot.h"
@@ -38,6 +39,7 @@ void registerRaceTypes() {
     CheckpointBeacon::describe(registry);
     BoostTrail::describe(registry);
     BoostIndicator::describe(registry);
+    JumpDust::describe(registry);
     EffectsVolume::describe(registry);
     RaceAutopilot::describe(registry);
 }
