@@ -14,6 +14,7 @@
 #include "race/follow_camera.h"
 #include "race/game_controller.h"
 #include "race/intro_flyover.h"
+#include "race/jump_dust.h"
 #include "race/pause_key.h"
 #include "race/player_animator.h"
 #include "race/player_funcs.h"
@@ -43,6 +44,7 @@ void registerRaceTypes() {
     CheckpointBeacon::describe(registry);
     BoostTrail::describe(registry);
     BoostIndicator::describe(registry);
+    JumpDust::describe(registry);
     EffectsVolume::describe(registry);
     RaceAutopilot::describe(registry);
     PauseKey::describe(registry);

@@ -61,6 +61,14 @@ bool Physics::raycast(World& world, const Vec3& origin, const Vec3& direction, f
     return raycast(world, origin, direction, maxDistance, hit, layerMask, hitTriggers);
 }
 
+bool Physics::sphereCast(World& world, const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                         RaycastHit& hit, std::uint32_t layerMask, bool hitTriggers) {
+    PhysicsSystem* s = ready(world);
+    if (!s) return false;
+    auto h = s->backend().sphereCast(origin, radius, direction, rayLength(maxDistance), {layerMask, hitTriggers});
+    return h && toHit(*h, hit);
+}
+
 std::vector<RaycastHit> Physics::raycastAll(World& world, const Vec3& origin, const Vec3& direction,
                                             float maxDistance, std::uint32_t layerMask, bool hitTriggers) {
     std::vector<RaycastHit> out;

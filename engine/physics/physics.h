@@ -1,10 +1,10 @@
 #pragma once
-// What game code asks of the physics world: ray casts, sphere overlaps, collision ignores and
-// layer masks. Every query first places whatever was moved by hand since the last step, so it sees
-// the scene as it is now. A world without a PhysicsSystem finds nothing (logged once).
+// What game code asks of the physics world: ray casts, sphere casts, sphere overlaps, collision
+// ignores and layer masks. Every query first places whatever was moved by hand since the last step,
+// so it sees the scene as it is now. A world without a PhysicsSystem finds nothing (logged once).
 //
-// Layer masks have bit n set for layer n. Rays leave out layer 2 "Ignore Raycast" unless given a
-// mask; overlaps see every layer. Both pass through triggers unless asked to see them.
+// Layer masks have bit n set for layer n. Rays and sphere casts leave out layer 2 "Ignore Raycast"
+// unless given a mask; overlaps see every layer. All pass through triggers unless asked to see them.
 #include "engine/math/math.h"
 #include "engine/physics/backend/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
@@ -42,6 +42,14 @@ public:
                                               float maxDistance = kInfinity,
                                               std::uint32_t layerMask = kDefaultRaycastLayers,
                                               bool hitTriggers = false);
+    /// Nearest hit of a sphere of `radius` swept from `origin` toward `direction` (any length)
+    /// within `maxDistance`, all in world units: `distance` is how far the centre got before the
+    /// sphere touched, `point` where it touched. What the sphere already touches at the start is
+    /// not hit unless it moves further in. Layers and triggers as for rays. A camera pulls in with
+    /// this so that it never ends up inside a tree.
+    static bool sphereCast(World& world, const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                           RaycastHit& hit, std::uint32_t layerMask = kDefaultRaycastLayers,
+                           bool hitTriggers = false);
     /// Every collider touching the sphere (centre and radius in world units), in a fixed order.
     /// Pointers stay valid until the end of the frame; one destroyed meanwhile reads
     /// alive() == false.

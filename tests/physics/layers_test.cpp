@@ -12,7 +12,7 @@ TEST(PhysicsLayers, DefaultsNameTheBuiltInAndGameLayers) {
     const std::pair<int, const char*> named[] = {{0, "Default"}, {1, "TransparentFX"},
                                                  {2, "Ignore Raycast"}, {4, "Water"},
                                                  {5, "UI"}, {8, "Player"},
-                                                 {9, "Enemy"}, {10, "Ground"}};
+                                                 {9, "Enemy"}, {10, "Ground"}, {11, "Foliage"}};
     for (auto [layer, name] : named) {
         EXPECT_EQ(t.name(layer), name);
         EXPECT_EQ(t.layerOf(name), layer);
@@ -21,7 +21,15 @@ TEST(PhysicsLayers, DefaultsNameTheBuiltInAndGameLayers) {
     EXPECT_EQ(t.name(40), "");
     EXPECT_EQ(t.layerOf("Nothing"), -1);
     EXPECT_EQ(t.layerOf(""), -1);
-    for (int a = 0; a < kLayerCount; ++a) EXPECT_EQ(t.collisionMask(a), kAllLayers);
+    // Every pair collides but the foliage with the named layers and itself: tree crowns stop only
+    // the race camera's sphere casts.
+    const std::uint32_t leafless = kAllLayers & ~layerMask({0, 1, 2, 4, 5, 8, 9, 10, 11});
+    for (int a = 0; a < kLayerCount; ++a) {
+        const bool named = a <= 2 || a == 4 || a == 5 || (a >= 8 && a <= 11);
+        EXPECT_EQ(t.collisionMask(a), a == 11 ? leafless : named ? kAllLayers & ~layerBit(11) : kAllLayers) << a;
+    }
+    EXPECT_FALSE(t.collides(11, 8));
+    EXPECT_TRUE(t.collides(11, 12));
 }
 
 TEST(PhysicsLayers, MasksByNameAndNumber) {

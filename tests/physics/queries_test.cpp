@@ -2,6 +2,8 @@
 
 #include "engine/physics/backend/character_controller.h"
 
+#include <cmath>
+
 namespace cr::phys {
 namespace {
 
@@ -152,6 +154,52 @@ TEST(PhysicsQueries, SphereOverlapFindsWhatTouchesIt) {
     EXPECT_EQ(hits[0].userData, 1u);
     EXPECT_EQ(hits[1].userData, 5u);
     EXPECT_TRUE(w.overlapSphere({0, 0, 0}, 0.0f).empty());
+}
+
+TEST(PhysicsQueries, SphereCastsStopWhereTheSphereFirstTouches) {
+    PhysicsWorld w;
+    addFloor(w, 0.0f, 10);
+    // A post beside the line of travel (its near side at x 0.7) and a wall across it (near face at z 8).
+    const ColliderId post = addStaticBox(w, {1.2f, 1, 4}, {1, 2, 1}, false, 0, 1);
+    const ColliderId wall = addStaticBox(w, {0, 1, 9}, {6, 2, 2}, false, 0, 2);
+    const ColliderId trigger = addStaticBox(w, {0, 1, 6}, {6, 2, 0.5f}, true, 0, 3);  // across the way
+    const ColliderId player = addStaticBox(w, {0, 1, 2}, {0.4f, 0.4f, 0.4f}, false, 8, 4);
+    struct Case {
+        const char* name;
+        float radius;
+        std::uint32_t mask;
+        bool triggers;
+        ColliderId first;
+        float distance;
+    };
+    const std::uint32_t noPlayer = kDefaultRayMask & ~layerBit(8);
+    const Case cases[] = {
+        {"a thin sphere passes the post and stops at the wall", 0.5f, noPlayer, false, wall, 7.5f},
+        {"a fat one meets the post's near edge", 0.8f, noPlayer, false, post, 3.5f - std::sqrt(0.8f * 0.8f - 0.49f)},
+        {"the player's layer counts unless masked out", 0.5f, kDefaultRayMask, false, player, 1.3f},
+        {"triggers only when asked", 0.5f, noPlayer, true, trigger, 5.25f},
+        {"the floor it already grazes is passed over", 1.05f, noPlayer, false, post, 3.5f - std::sqrt(1.05f * 1.05f - 0.49f)},
+    };
+    for (const Case& c : cases) {
+        auto hit = w.sphereCast({0, 1, 0}, c.radius, {0, 0, 3}, 20, RayQuery{c.mask, c.triggers});
+        ASSERT_TRUE(hit) << c.name;
+        EXPECT_EQ(hit->collider, c.first) << c.name;
+        EXPECT_NEAR(hit->distance, c.distance, 0.03f) << c.name;
+    }
+    auto hit = w.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 20, RayQuery{noPlayer});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.z, 8.0f, 0.02f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit->userData, 2u);
+    // Too short to reach the wall, no direction, or no radius: nothing.
+    EXPECT_FALSE(w.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 7.4f, RayQuery{noPlayer}));
+    EXPECT_FALSE(w.sphereCast({0, 1, 0}, 0.5f, {0, 0, 0}, 20));
+    EXPECT_FALSE(w.sphereCast({0, 1, 0}, 0.0f, {0, 0, 1}, 20));
+    // Touching the wall at the start and moving away from it finds nothing; moving on into it does.
+    EXPECT_FALSE(w.sphereCast({0, 1, 7.6f}, 0.5f, {0, 0, -1}, 1.0f, RayQuery{noPlayer}));
+    hit = w.sphereCast({0, 1, 7.4f}, 0.5f, {0, 0, 1}, 1.0f, RayQuery{noPlayer});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wall);
 }
 
 TEST(PhysicsQueries, CompoundBodiesReportTheColliderHit) {

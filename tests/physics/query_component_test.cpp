@@ -68,6 +68,20 @@ TEST(PhysicsQueries, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(Physics::raycastAll(s.world, {0, 0, -5}, {0, 0, 1}).size(), 2u);
 }
 
+TEST(PhysicsQueries, SphereCastsFindTheNearestColliderOnTheObject) {
+    Row s;
+    RaycastHit hit;
+    // From beside the row, a fat sphere reaches the boxes a ray along its path would miss.
+    EXPECT_FALSE(Physics::raycast(s.world, {1.2f, 0, -5}, {0, 0, 1}, 100));
+    ASSERT_TRUE(Physics::sphereCast(s.world, {1.2f, 0, -5}, 0.9f, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.object()->name(), "Near");
+    EXPECT_EQ(hit.collider->object().name(), "Near");
+    ASSERT_TRUE(Physics::sphereCast(s.world, {0, 0, -5}, 0.5f, {0, 0, 1}, 100, hit, Physics::layerMask({"Player"})));
+    EXPECT_EQ(hit.object()->name(), "Player");
+    EXPECT_NEAR(hit.distance, 8.5f - 0.5f, 0.02f);
+    EXPECT_FALSE(Physics::sphereCast(s.world, {0, 0, -5}, 0.5f, {0, 0, 1}, 5, hit));
+}
+
 TEST(PhysicsQueries, OverlapSphereFindsCollidersWithinIt) {
     Row s;
     auto names = [&](const std::vector<Collider*>& cs) {
@@ -152,6 +166,7 @@ TEST(PhysicsQueries, AWorldWithoutPhysicsFindsNothing) {
     World w;
     RaycastHit hit;
     EXPECT_FALSE(Physics::raycast(w, {0, 0, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_FALSE(Physics::sphereCast(w, {0, 0, 0}, 0.5f, {0, -1, 0}, 10, hit));
     EXPECT_TRUE(Physics::overlapSphere(w, {0, 0, 0}, 1).empty());
 }
 

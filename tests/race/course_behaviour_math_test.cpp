@@ -1,10 +1,11 @@
 // The maths of the course's content behaviours: the intro's path, the race camera's easing, the
-// autopilot's steering, the effects' curves and the coin chimes' climb.
+// autopilot's steering, the effects' curves, the coin chimes' climb and when the jump's dust puffs.
 #include "race/autopilot_steering.h"
 #include "race/camera_path.h"
 #include "race/checkpoint_beacon.h"
 #include "race/coin_chime.h"
 #include "race/follow_math.h"
+#include "race/jump_dust.h"
 #include "race/sparkle.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,40 @@ TEST(FollowCameraMaths, TheGoalIsBehindAndAboveLookingAhead) {
     expectNear(g.lookAt, {14, 3.4f, 20}, 1e-4f);
 }
 
+TEST(FollowCameraMaths, TheAnimalFillsItsShareWhateverItsSizeAndTheScreensShape) {
+    // At the framing distance the animal's height is `share` of what the view shows there.
+    struct Case { float height, share, fov; };
+    const Case cases[] = {{1.0f, 0.22f, 60}, {2.4f, 0.22f, 60}, {1.3f, 0.3f, 75}};
+    for (const Case& c : cases) {
+        const float d = framingDistance(c.height, c.share, c.fov);
+        EXPECT_NEAR(c.height / (2 * d * std::tan(glm::radians(c.fov) / 2)), c.share, 1e-5f) << c.height;
+    }
+    EXPECT_NEAR(framingDistance(2.4f, 0.22f, 60) / framingDistance(1.2f, 0.22f, 60), 2, 1e-5f);
+    EXPECT_EQ(framingDistance(0, 0.22f, 60), 0);
+    EXPECT_EQ(framingDistance(1, 0, 60), 0);
+    // Wide screens keep the vertical view; a narrow one widens it to keep the degrees across.
+    EXPECT_FLOAT_EQ(fieldOfViewForAspect(60, 80, 16.0f / 9), 60);
+    EXPECT_FLOAT_EQ(fieldOfViewForAspect(60, 80, 2400.0f / 1080), 60);
+    const float narrow = fieldOfViewForAspect(60, 80, 4.0f / 3);
+    EXPECT_GT(narrow, 60);
+    EXPECT_NEAR(2 * glm::degrees(std::atan(std::tan(glm::radians(narrow) / 2) * 4 / 3)), 80, 1e-3f);
+    EXPECT_FLOAT_EQ(fieldOfViewForAspect(60, 0, 1), 60) << "no minimum, no change";
+    EXPECT_LE(fieldOfViewForAspect(60, 160, 0.2f), 120) << "a sliver of a window never turns it into a fish-eye";
+}
+
+TEST(FollowCameraMaths, PullsInQuicklyAndEasesOutSlowly) {
+    // Something stands 2 units from the animal while the camera is 7 back: most of the way in
+    // within a tenth of a second; once clear, far slower back out.
+    float reach = 7;
+    for (int i = 0; i < 6; ++i) reach = pullIn(reach, 2, 1.0f / 60, 18, 2.5f);
+    EXPECT_NEAR(reach, 2 + 5 * std::exp(-1.8f), 1e-3f) << "more than four fifths of the way in";
+    float out = 2;
+    for (int i = 0; i < 6; ++i) out = pullIn(out, 7, 1.0f / 60, 18, 2.5f);
+    EXPECT_NEAR(out, 2 + 5 * (1 - std::exp(-0.25f)), 1e-3f) << "less than a quarter of the way out";
+    EXPECT_FLOAT_EQ(pullIn(5, 2, 0, 18, 2.5f), 5) << "a paused race holds the camera";
+    EXPECT_FLOAT_EQ(pullIn(5, 5, 0.1f, 18, 2.5f), 5);
+}
+
 TEST(AutopilotSteering, TurnsTowardTheAimAndHoldsInsideTheDeadZone) {
     struct Case { Vec3 forward; Vec3 aim; float axis; };
     const Case cases[] = {
@@ -114,6 +149,38 @@ TEST(CourseEffects, SparkleGrowsThenVanishesAndTheBeaconPulsesRoundItsSize) {
     EXPECT_FLOAT_EQ(CheckpointBeacon::pulseAt(0, 0.9f, 0.12f), 1);
     EXPECT_NEAR(CheckpointBeacon::pulseAt(0.225f, 0.9f, 0.12f), 1.12f, 1e-5);
     EXPECT_NEAR(CheckpointBeacon::pulseAt(0.675f, 0.9f, 0.12f), 0.88f, 1e-5);
+}
+
+TEST(JumpDust, PuffsAtTakeOffAndOnTheFirstFrameTheFallStops) {
+    using Phase = JumpDust::Phase;
+    using Puff = JumpDust::Puff;
+    struct Frame { bool jumping; bool racing; float vy; Phase phase; Puff puff; };
+    // A jump in the race: take-off, the rise, the fall once the jump's time is over, the landing.
+    const Frame jump[] = {
+        {false, true, 0, Phase::Ground, Puff::None},
+        {true, true, 0, Phase::Rising, Puff::TakeOff},
+        {true, true, 0, Phase::Rising, Puff::None},
+        {false, true, 0, Phase::Falling, Puff::None},
+        {false, true, -0.1f, Phase::Falling, Puff::None},  // hanging at the top: not yet a fall
+        {false, true, -3, Phase::Dropping, Puff::None},
+        {false, true, -6, Phase::Dropping, Puff::None},
+        {false, true, 0, Phase::Ground, Puff::Landing},
+        {false, true, 0, Phase::Ground, Puff::None},
+    };
+    Phase p = Phase::Ground;
+    int i = 0;
+    for (const Frame& f : jump) {
+        const JumpDust::Step s = JumpDust::next(p, f.jumping, f.racing, f.vy);
+        EXPECT_EQ(s.phase, f.phase) << "frame " << i;
+        EXPECT_EQ(s.puff, f.puff) << "frame " << i;
+        p = s.phase;
+        ++i;
+    }
+    // Before the start a jump does not lift the animal: no dust.
+    EXPECT_EQ(JumpDust::next(Phase::Ground, true, false, 0).puff, Puff::None);
+    // A second jump in mid-fall starts a new rise without a puff in the air.
+    EXPECT_EQ(JumpDust::next(Phase::Dropping, true, true, -4).puff, Puff::None);
+    EXPECT_EQ(JumpDust::next(Phase::Dropping, true, true, -4).phase, Phase::Rising);
 }
 
 }  // namespace

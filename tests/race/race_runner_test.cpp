@@ -2,9 +2,12 @@
 // race in the state the race controller expects, and whole races run through the same runner a
 // person uses, with a seed and input timelines: the autopilot winning, a rival winning, the stick
 // left alone until the clock runs out, a pause and resume, a restart, the jump and boost keys and a
-// pause during the countdown.
+// pause during the countdown; and how the race's coins look.
 #include "engine/platform/settings_store.h"
+#include "engine/render/image.h"
 #include "tests/app/game_run.h"
+
+#include <glm/glm.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -92,8 +95,8 @@ TEST(RaceRunner, BuildIndexThreeLoadsTheRaceWithNoErrors) {
 
 TEST(RaceRunner, TheAutopilotWinsAndEarnsTheBonusPlusTheCoinsItPickedUp) {
     const std::vector<std::string> coins = coinProbes();
-    const GameRun r = runGame("--scene 3 --autopilot --dt 0.05 --seconds 140 --probe PanelCanvas/WonPanel/CoinsPicked:Text.text" +
-                              kPanels + probeFlags(coins));
+    const GameRun r = runGame("--scene 3 --autopilot --dt 0.05 --seconds 140 --probe PanelCanvas/WonPanel/CoinsPicked:Text.text"
+                              " --probe JumpDust:JumpDust.puffs" + kPanels + probeFlags(coins));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.report["errors"], 0) << r.output;
     EXPECT_EQ(r.probe("PanelCanvas/WonPanel:SceneObject.active"), true);
@@ -107,6 +110,9 @@ TEST(RaceRunner, TheAutopilotWinsAndEarnsTheBonusPlusTheCoinsItPickedUp) {
     const double pastResult = r.report["frames"].get<double>() * 0.05 - r.report["gameTime"].get<double>();
     EXPECT_GE(pastResult, 0.2);
     EXPECT_LE(pastResult, 0.4);
+    // Every jump over a log kicks up dust as the animal takes off and again as it lands.
+    EXPECT_GE(r.probe("JumpDust:JumpDust.puffs").get<int>(), 2);
+    EXPECT_EQ(r.probe("JumpDust:JumpDust.puffs").get<int>() % 2, 0) << "a landing for every take-off";
 }
 
 TEST(RaceRunner, ARivalFirstMeansLostAndOnlyTheCoinsPickedUpAreKept) {
@@ -270,6 +276,31 @@ TEST(RaceRunner, RestartRacesTheSameAnimalAgain) {
     EXPECT_EQ(r.probe("Player/Bear:AIWaypointSystem.enabled"), false);
     EXPECT_EQ(r.probe("Wolf:PlayerAnimatorC.enabled"), false);
     EXPECT_EQ(r.report["settings"]["AnimalNum"], 3);
+}
+
+// The course's coin drawn close up from the side the sun lights and from the side in its shade
+// (tests/fixtures/race/coin_closeup.json, one half of the picture each): the same bright gold
+// either way, never the dark bronze of a lit coin's back.
+TEST(RaceLooks, ACoinIsTheSameBrightGoldInSunAndShade) {
+    const fs::path dir = newRunDir();
+    const fs::path shot = dir / "coin.png";
+    const GameRun r = runGame(dir, "--scene " + std::string(CR_TEST_FIXTURES) + "/race/coin_closeup.json --frames 2 --screenshot 2:" +
+                                       shot.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto img = cr::loadImage(shot.string());
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width, 1280);
+    struct Spot { const char* what; int x, y; glm::ivec3 colour; };
+    const Spot spots[] = {
+        {"the rim, sunny side", 320, 110, {0xFF, 0xD2, 0x3F}}, {"the rim, shaded side", 960, 110, {0xFF, 0xD2, 0x3F}},
+        {"the face, sunny side", 380, 460, {0xF7, 0xB9, 0x28}}, {"the face, shaded side", 900, 460, {0xF7, 0xB9, 0x28}},
+    };
+    for (const Spot& s : spots) {
+        const std::uint8_t* p = img->at(s.x, s.y);
+        EXPECT_NEAR(p[0], s.colour.x, 6) << s.what;
+        EXPECT_NEAR(p[1], s.colour.y, 6) << s.what;
+        EXPECT_NEAR(p[2], s.colour.z, 6) << s.what;
+    }
 }
 
 }  // namespace

@@ -142,6 +142,11 @@ struct PropKind {
     Vec3 obstacle{0};          ///< NavObstacle box size at scale 1 (zero: none)
     float obstacleHeight = 0;  ///< its centre's height at scale 1
     bool randomYaw = true;
+    /// The crown's collider on the "Foliage" layer, at scale 1 (radius 0: none): a capsule
+    /// `canopyHeight` tall (a sphere when no taller than its width) centred `canopyCentre` up.
+    float canopyRadius = 0;
+    float canopyHeight = 0;
+    float canopyCentre = 0;
 };
 
 struct ScatterData {
@@ -242,12 +247,19 @@ struct FollowTuning {
     float distance = 7, height = 3.2f, lookHeight = 1.3f, lookAhead = 3;
     float positionSharpness = 4, rotationSharpness = 6;
     float fieldOfView = 60, boostFieldOfView = 68, fovSharpness = 3;
+    /// The animal's share of the picture's height (0: distance and height as given), the degrees
+    /// across a narrow screen keeps, and the pull-in in front of scenery (sphere radius, 1/s in
+    /// and out).
+    float screenShare = 0, minHorizontalFieldOfView = 0;
+    float collisionRadius = 0.35f, pullInSharpness = 18, pullOutSharpness = 2.5f;
 };
 
 struct RaceData {
     float timeLimit = 180;
     std::string hudFile = "hud.json";
     std::map<std::string, std::string> sounds;  ///< role → sound asset
+    /// The boost's sparks and the jump's dust: particle emitter templates (none: no such effect).
+    std::string boostSparks, jumpDust;
     FollowTuning follow;
     float introDuration = 6;
     std::vector<FlyKey> intro;

@@ -28,7 +28,7 @@ FlyKey readKey(const DataReader& k) {
 
 RaceData readRaceData(const JsonDoc& doc) {
     DataReader r{JsonNode(doc)};
-    r.allowOnly({"comment", "timeLimit", "hud", "sounds", "followCamera", "intro", "environment", "navigation"});
+    r.allowOnly({"comment", "timeLimit", "hud", "sounds", "effects", "followCamera", "intro", "environment", "navigation"});
     RaceData s;
     s.timeLimit = r.num("timeLimit", 1, 3600);
     s.hudFile = r.text("hud");
@@ -37,12 +37,24 @@ RaceData readRaceData(const JsonDoc& doc) {
     for (auto it = sounds.node()->begin(); it != sounds.node()->end(); ++it) s.sounds[it.key()] = sounds.text(it.key());
     for (const char* need : {"coin", "music", "beep", "go", "win", "lose", "click"})
         if (!s.sounds.count(need)) sounds.fail(std::string("missing the \"") + need + "\" sound");
+    if (r.has("effects")) {
+        DataReader e = r.child("effects");
+        e.allowOnly({"boostSparks", "jumpDust"});
+        if (e.has("boostSparks")) s.boostSparks = e.text("boostSparks");
+        if (e.has("jumpDust")) s.jumpDust = e.text("jumpDust");
+    }
     DataReader f = r.child("followCamera");
     f.allowOnly({"distance", "height", "lookHeight", "lookAhead", "positionSharpness", "rotationSharpness",
-                 "fieldOfView", "boostFieldOfView", "fovSharpness"});
+                 "fieldOfView", "boostFieldOfView", "fovSharpness", "screenShare", "minHorizontalFieldOfView",
+                 "collisionRadius", "pullInSharpness", "pullOutSharpness"});
     s.follow = {f.num("distance", 0.5f, 100), f.num("height", -10, 100), f.num("lookHeight", -10, 100),
                 f.num("lookAhead", -50, 50), f.num("positionSharpness", 0.1f, 100), f.num("rotationSharpness", 0.1f, 100),
                 f.num("fieldOfView", 5, 170), f.num("boostFieldOfView", 5, 170), f.num("fovSharpness", 0.1f, 100)};
+    s.follow.screenShare = f.num("screenShare", 0, 0, 1);
+    s.follow.minHorizontalFieldOfView = f.num("minHorizontalFieldOfView", 0, 0, 170);
+    s.follow.collisionRadius = f.num("collisionRadius", 0.35f, 0, 5);
+    s.follow.pullInSharpness = f.num("pullInSharpness", 18, 0.1f, 1000);
+    s.follow.pullOutSharpness = f.num("pullOutSharpness", 2.5f, 0.1f, 1000);
     DataReader intro = r.child("intro");
     intro.allowOnly({"duration", "keys"});
     s.introDuration = intro.num("duration", 0.1f, 100);

@@ -114,22 +114,37 @@ Json controlObjects(const CourseModel& m, const HudPart& hud) {
     follow["fieldOfView"] = rounded(ft.fieldOfView);
     follow["boostFieldOfView"] = rounded(ft.boostFieldOfView);
     follow["fovSharpness"] = rounded(ft.fovSharpness);
+    follow["screenShare"] = rounded(ft.screenShare, 3);
+    follow["minHorizontalFieldOfView"] = rounded(ft.minHorizontalFieldOfView);
+    follow["collisionRadius"] = rounded(ft.collisionRadius, 3);
+    follow["pullInSharpness"] = rounded(ft.pullInSharpness);
+    follow["pullOutSharpness"] = rounded(ft.pullOutSharpness);
     addComponent(mainCam, follow);
     out.push_back(mainCam);
 
-    // The boost effect: streaks of light behind the player's animal while boosting. The player
+    // The boost effect: sparks behind the player's animal while boosting. The player
     // control switches it on and off; its behaviour keeps it on the animal.
     Json trail = object("BoostTrail");
     trail["id"] = ids::kBoostTrail;
     trail["active"] = false;
     addComponent(trail, component("BoostTrail"));
+    // Without a sparks template, three streaks of light stand for it.
     const Vec3 streaks[] = {{-0.45f, 0.55f, -1.6f}, {0.45f, 0.55f, -1.6f}, {0, 1.05f, -1.9f}};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; race.boostSparks.empty() && i < 3; ++i) {
         Json s = object("Streak" + std::to_string(i + 1), streaks[i], {90, 0, 0}, {0.14f, 1.1f, 0.14f});
         addComponent(s, comp::shapeRenderer("Capsule", "#FFF3B0B3", true, false, false));
         addChild(trail, s);
     }
+    // Sparks given off behind the animal's back; they stay where they were born, so they trail.
+    if (!race.boostSparks.empty()) addChild(trail, instance(race.boostSparks, "Sparks", {0, 0.7f, -0.7f}));
     out.push_back(trail);
+
+    // The jump's dust keeps to the animal's feet and puffs at take-off and landing.
+    if (!race.jumpDust.empty()) {
+        Json dust = instance(race.jumpDust, "JumpDust", Vec3(0));
+        dust["id"] = ids::kJumpDust;
+        out.push_back(dust);
+    }
 
     Json pilot = object("Autopilot");
     Json ap = component("RaceAutopilot");

@@ -11,6 +11,7 @@ inline const std::string kPlayerFuncs = "playerFuncs";
 inline const std::string kIntroCam = "introCam";
 inline const std::string kMainCam = "mainCam";
 inline const std::string kBoostTrail = "boostTrail";
+inline const std::string kJumpDust = "jumpDust";
 inline const std::string kCoinSound = "coinSound";
 inline const std::string kMusic = "music";
 inline const std::string kClickSound = "clickSound";

@@ -13,7 +13,7 @@ SceneryData readSceneryData(const JsonDoc& doc) {
     kinds.node().expectObject();
     for (auto it = kinds.node()->begin(); it != kinds.node()->end(); ++it) {
         DataReader k = kinds.child(it.key());
-        k.allowOnly({"template", "scale", "radius", "obstacle", "obstacleHeight", "randomYaw"});
+        k.allowOnly({"template", "scale", "radius", "obstacle", "obstacleHeight", "randomYaw", "canopy"});
         PropKind p;
         p.name = it.key();
         p.tmpl = k.text("template");
@@ -23,6 +23,13 @@ SceneryData readSceneryData(const JsonDoc& doc) {
         p.obstacle = k.vec3("obstacle", Vec3(0));
         p.obstacleHeight = k.num("obstacleHeight", 0, 0, 100);
         p.randomYaw = k.flag("randomYaw", true);
+        if (k.has("canopy")) {
+            DataReader c = k.child("canopy");
+            c.allowOnly({"radius", "height", "centre"});
+            p.canopyRadius = c.num("radius", 0.05f, 50);
+            p.canopyHeight = c.num("height", 0, 0, 100);
+            p.canopyCentre = c.num("centre", 0, 100);
+        }
         s.kinds.kinds.push_back(p);
     }
     auto needKind = [&](const DataReader& at, const std::string& key) {

@@ -24,6 +24,9 @@ LayerTable LayerTable::defaults() {
     t.names_[8] = "Player";
     t.names_[9] = "Enemy";
     t.names_[10] = "Ground";
+    // Leaves and needles: solid only to cameras that keep out of trees; nothing collides with them.
+    t.names_[11] = "Foliage";
+    for (int layer : {0, 1, 2, 4, 5, 8, 9, 10, 11}) t.setCollides(11, layer, false);
     return t;
 }
 

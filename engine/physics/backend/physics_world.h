@@ -154,6 +154,12 @@ public:
     /// Every collider hit along the ray, one hit per collider, nearest first.
     std::vector<RayHit> rayCastAll(const glm::vec3& origin, const glm::vec3& direction,
                                    float maxDistance, const RayQuery& query = {}) const;
+    /// Nearest collider a sphere of `radius` meets when swept from `origin` toward `direction`
+    /// (any length) for up to `maxDistance` world units. `distance` is how far the sphere's centre
+    /// travelled before touching, `point` where it touched. A collider the sphere already touches
+    /// at the start is not hit unless the sphere moves further into it.
+    std::optional<RayHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                     float maxDistance, const RayQuery& query = {}) const;
     /// Every collider touching the sphere (centre and radius in world units), in id order.
     std::vector<OverlapHit> overlapSphere(const glm::vec3& centre, float radius,
                                           const OverlapQuery& query = {}) const;

@@ -71,7 +71,58 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The nearest collider a swept sphere meets head-on, judged by its exact collider as rays are.
+// Surfaces it only grazes or leaves (a normal not facing the motion) are passed over, so a sphere
+// that starts touching something can move away from it.
+struct SphereSweep : btCollisionWorld::ConvexResultCallback {
+    RayQuery query;
+    btVector3 dir;
+    std::optional<RayHit> hit;
+
+    SphereSweep(const RayQuery& q, const btVector3& d) : query(q), dir(d) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & query.layerMask) == 0) return false;
+        return query.hitTriggers || !isTriggerObject(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        const ColliderRec* c = colliderOfObject(o, childIndexOf(o, r.m_localShapeInfo));
+        if (!c || (layerBit(c->layer) & query.layerMask) == 0) return m_closestHitFraction;
+        if (c->trigger && !query.hitTriggers) return m_closestHitFraction;
+        btVector3 n;
+        if (!facingNormal(r, normalInWorld, dir, n)) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        RayHit h;
+        h.point = toGlm(normalInWorld ? r.m_hitPointLocal : o->getWorldTransform() * r.m_hitPointLocal);
+        h.normal = toGlm(n);
+        h.collider = c->id;
+        h.body = c->body ? c->body->id : BodyId{};
+        h.userData = c->userData;
+        hit = h;
+        return m_closestHitFraction;
+    }
+};
+
 }  // namespace
+
+std::optional<RayHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                               float maxDistance, const RayQuery& query) const {
+    const float dl = glm::length(direction);
+    const float len = std::min(maxDistance, kMaxRayLength);
+    if (!(dl > 0.0f) || !(len > 0.0f) || !(radius > 0.0f)) return std::nullopt;
+    const glm::vec3 unit = direction / dl;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + unit * len));
+    SphereSweep cb(query, toBt(unit));
+    impl_->world->convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hit) return std::nullopt;
+    cb.hit->distance = cb.m_closestHitFraction * len;
+    return cb.hit;
+}
 
 std::optional<RayHit> PhysicsWorld::rayCast(const glm::vec3& origin, const glm::vec3& direction,
                                             float maxDistance, const RayQuery& query) const {
