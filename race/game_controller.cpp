@@ -61,8 +61,8 @@ Routine GameController::Countdown() {
 }
 
 std::pair<std::string, std::string> GameController::clockTexts(float secondsLeft) {
-    int m = static_cast<int>(std::floor(secondsLeft / 60));
-    int s = static_cast<int>(std::floor(secondsLeft - static_cast<float>(m) * 60));
+    int m = saturatingInt(std::floor(secondsLeft / 60));
+    int s = saturatingInt(std::floor(secondsLeft - static_cast<float>(m) * 60));
     return {"0" + std::to_string(m) + ":", (s < 10 ? "0" : "") + std::to_string(s)};
 }
 
@@ -71,8 +71,8 @@ void GameController::onFrame() {
     // The display is worked out from a clock that cannot be negative: on the frame the clock runs
     // out it may be a few milliseconds below 0, which would otherwise show "0-1:59" for a frame.
     float shown = tm > 0 ? tm : 0;
-    mins = static_cast<int>(std::floor(shown / 60));
-    secs = static_cast<int>(std::floor(shown - static_cast<float>(mins) * 60));
+    mins = saturatingInt(std::floor(shown / 60));
+    secs = saturatingInt(std::floor(shown - static_cast<float>(mins) * 60));
     auto [m, s] = clockTexts(shown);
     min_Text->text = m;
     sec_Text->text = s;

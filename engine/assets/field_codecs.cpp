@@ -97,7 +97,8 @@ static Value jsonToValue(const JsonNode& n, LoadContext& ctx) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer() || j.is_number_unsigned()) return n.asInt();
-    if (j.is_number_float()) return static_cast<float>(j.get<double>());
+    // asNumber() refuses what no float holds: converting it as it is would be undefined.
+    if (j.is_number_float()) return static_cast<float>(n.asNumber());
     if (j.is_string()) return j.get<std::string>();
     if (j.is_array() && j.size() == 3) return loadVec3(n);
     if (j.is_object() && j.contains("object")) return Ref<SceneObject>(loadObjectRef(n.child("object"), ctx));
@@ -116,7 +117,9 @@ static void checkEventArg(const OperationInfo& op, const std::string& component,
         case ArgKind::Bool: fits = number; break;
         case ArgKind::Int:
             fits = number;
-            if (const float* f = std::get_if<float>(&v)) fits = std::floor(*f) == *f && std::abs(*f) <= 2147483520.0f;
+            // Whole and inside the int range ([-2^31, 2^31) holds exactly as floats).
+            if (const float* f = std::get_if<float>(&v))
+                fits = std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f;
             break;
         case ArgKind::Float: fits = number; break;
         case ArgKind::String: fits = std::holds_alternative<std::string>(v); break;

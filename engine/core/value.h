@@ -23,9 +23,10 @@ inline float valueAsFloat(const Value& v, float def = 0) {
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0f : 0.0f;
     return def;
 }
+/// A float is cut toward zero and held at the int range; NaN gives the default.
 inline int valueAsInt(const Value& v, int def = 0) {
     if (auto* i = std::get_if<int>(&v)) return *i;
-    if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&v)) return saturatingInt(*f, def);
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     return def;
 }

@@ -63,6 +63,16 @@ constexpr int saturatingAdd(int a, int b) {
     return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum));
 }
 
+/// `v` cut toward zero to an int, held at the int range and `whenNan` for NaN: a float from a file
+/// or a message converted as it is would be undefined beyond that range.
+inline int saturatingInt(float v, int whenNan = 0) {
+    // 2^31 is the first float past INT32_MAX; every float below it converts exactly.
+    if (v != v) return whenNan;
+    if (v >= 2147483648.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(v);
+}
+
 /// Local-to-parent matrix from position, rotation and scale.
 Mat4 trs(const Vec3& p, const Quat& r, const Vec3& s);
 

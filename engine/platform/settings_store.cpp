@@ -3,10 +3,15 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <ctime>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -120,23 +125,67 @@ std::string moveAside(const fs::path& file, fs::path& movedTo) {
     return "";
 }
 
-// How to read a file without writing to it or beside it. With no write-ahead log to replay the
-// main file is read as it lies, creating nothing (a reader would otherwise make a -shm file with
-// the file's own read-only permissions, which keeps writers out even after the cause is gone); the
-// last commits may still be in a log, and then it is read through SQLite as any reader would.
-std::vector<std::string> readOnlyUris(const fs::path& file) {
+// A private copy of a settings file and its write-ahead log in a scratch folder of the system's,
+// removed when it goes. A reader that finds a log but no -shm beside it makes one, and makes it
+// with the file's own permissions: read-only when the file is, which would keep every later writer
+// out; in a read-only folder it cannot make one and reads nothing at all. The copy has a folder of
+// its own, so reading it touches nothing of the player's and still replays the log.
+class ScratchCopy {
+public:
+    explicit ScratchCopy(const fs::path& file) {
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec) return;
+        std::string dir = (base / "cr-settings-read-XXXXXX").string();
+        if (!::mkdtemp(dir.data())) return;
+        dir_ = dir;
+        const fs::path copy = dir_ / file.filename();
+        // The log before the file: a checkpoint in between would only leave log frames the file
+        // already holds, never a file newer than its log.
+        fs::copy_file(withSuffix(file, "-wal"), withSuffix(copy, "-wal"), ec);
+        if (!ec) fs::copy_file(file, copy, ec);
+        if (ec) return;
+        for (const fs::path& p : {copy, withSuffix(copy, "-wal")})
+            fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (!ec) file_ = copy;
+    }
+    ~ScratchCopy() {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+    /// The copy, or empty when it could not be made.
+    const fs::path& file() const { return file_; }
+
+private:
+    fs::path dir_;
+    fs::path file_;
+};
+
+// How to read a file without writing to it or beside it, best first. With no write-ahead log to
+// replay the main file is read as it lies, creating nothing. The last commits may still be in a
+// log: with its -shm beside it (a reader's or a killed writer's) SQLite reads it as any reader
+// would; without one, a scratch copy is read. As a last resort the main file alone is read, which
+// misses only the commits still in the log and leaves the log for the next writer.
+std::vector<std::string> readOnlyUris(const fs::path& file, std::unique_ptr<ScratchCopy>& copy) {
     std::error_code ec;
     const fs::path wal = withSuffix(file, "-wal");
     const bool walHoldsData = pathExists(wal) && fs::file_size(wal, ec) > 0;
-    if (walHoldsData) return {"file:" + file.string() + "?mode=ro"};
-    return {"file:" + file.string() + "?immutable=1"};
+    const std::string asItLies = "file:" + file.string() + "?immutable=1";
+    if (!walHoldsData) return {asItLies};
+    if (pathExists(withSuffix(file, "-shm"))) return {"file:" + file.string() + "?mode=ro", asItLies};
+    copy = std::make_unique<ScratchCopy>(file);
+    if (copy->file().empty()) return {asItLies};
+    return {"file:" + copy->file().string() + "?mode=ro", asItLies};
 }
 
 // Whether a file that cannot be opened for writing is damaged, found without touching it.
 bool readOnlyFileIsDamaged(const fs::path& file) {
+    std::unique_ptr<ScratchCopy> copy;
+    const std::string uri = readOnlyUris(file, copy).front();
     sqlite3* ro = nullptr;
     bool damaged = false;
-    const std::string uri = readOnlyUris(file).front();
     if (sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_db_config(ro, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         std::string error;
@@ -147,6 +196,20 @@ bool readOnlyFileIsDamaged(const fs::path& file) {
     }
     sqlite3_close_v2(ro);
     return damaged;
+}
+
+// A -shm file that is ours but read-only (an earlier build's read-only start made one with the
+// file's permissions) lets a writer open the file and then refuses every write. When the file
+// itself may be written the -shm is given back the owner's write permission.
+void mendReadOnlyShm(const fs::path& file) {
+    const fs::path shm = withSuffix(file, "-shm");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(shm, ec))) return;
+    if (::access(shm.c_str(), W_OK) == 0 || ::access(file.c_str(), W_OK) != 0) return;
+    struct stat st{};
+    if (::stat(shm.c_str(), &st) != 0 || st.st_uid != ::geteuid()) return;
+    fs::permissions(shm, fs::perms::owner_write, fs::perm_options::add, ec);
+    if (!ec) spdlog::info("settings store: '{}' was read-only; made it writable again", shm.string());
 }
 
 bool bindValue(sqlite3_stmt* stmt, const Settings::Value& value) {
@@ -288,6 +351,7 @@ Settings::Problem Settings::attach() {
         return fail(what + " (" + errorText(db_) + ")", isDamage(code));
     };
 
+    mendReadOnlyShm(file_);
     if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return failed("cannot be opened");
     // Until the file has passed its checks nothing may change it, so a damaged file is set aside
@@ -354,7 +418,8 @@ Settings::Problem Settings::attach() {
 bool Settings::readOnly() {
     values_.clear();
     fileRead_ = false;
-    for (const std::string& uri : readOnlyUris(file_)) {
+    std::unique_ptr<ScratchCopy> copy;
+    for (const std::string& uri : readOnlyUris(file_, copy)) {
         sqlite3* ro = nullptr;
         bool ok = sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
         sqlite3_stmt* load = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/math/math.h"
 #include "engine/render/gpu_resources.h"
 
 #include <algorithm>
@@ -158,9 +159,11 @@ void ParticleEmitter::step(float dt) {
             const float end = std::min(to, cycle);
             int count = 0;
             for (const ParticleBurst& b : bursts)
-                if (b.time >= from && b.time < end) count += std::max(b.count, 0);
+                if (b.time >= from && b.time < end) count = saturatingAdd(count, std::max(b.count, 0));
             rateCarry_ += std::max(rate, 0.0f) * (end - from);
-            const int steady = static_cast<int>(rateCarry_);
+            // spawn() keeps no more than maxParticles, so a rate too large for an int is as good
+            // as one that fills the emitter every step.
+            const int steady = saturatingInt(rateCarry_);
             rateCarry_ -= static_cast<float>(steady);
             spawn(count + steady);
             if (to < cycle) {

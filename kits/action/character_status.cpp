@@ -2,6 +2,7 @@
 
 #include "engine/assets/field_codecs.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ void CharacterStatus::applyDamage(int amount) {
 
 void CharacterStatus::heal(int amount) {
     if (dead || amount <= 0) return;
-    const int cap = static_cast<int>(std::floor(std::max(0.0f, maxHealth)));
+    const int cap = saturatingInt(std::max(0.0f, maxHealth));
     health = static_cast<int>(std::min<long long>(cap, static_cast<long long>(health) + amount));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/field_codecs.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/math/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -39,7 +40,7 @@ UiEvent call(SceneObject& target, const char* op) {
 
 std::string overlayCountdownText(float remainingSeconds, bool rewarded) {
     if (rewarded) return "Reward earned";
-    int whole = static_cast<int>(std::ceil(std::max(remainingSeconds, 0.0f) - 1e-4f));
+    int whole = saturatingInt(std::ceil(std::max(remainingSeconds, 0.0f) - 1e-4f));
     return "Reward in " + std::to_string(whole);
 }
 

@@ -203,7 +203,8 @@ TEST(AdSdk, ADestroyedVideoDeliversNothingEvenWhatWasAlreadyPosted) {
 TEST(AdOverlay, CountdownTextRoundsUpAndEndsWithTheReward) {
     struct Case { float remaining; bool rewarded; const char* text; };
     const Case cases[] = {{15, false, "Reward in 15"}, {14.2f, false, "Reward in 15"}, {0.05f, false, "Reward in 1"},
-                          {0, false, "Reward in 0"}, {0, true, "Reward earned"}};
+                          {0, false, "Reward in 0"}, {0, true, "Reward earned"},
+                          {3e38f, false, "Reward in 2147483647"}};
     for (const Case& c : cases) EXPECT_EQ(overlayCountdownText(c.remaining, c.rewarded), c.text);
 }
 

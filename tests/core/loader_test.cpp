@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace cr;
 using crtest::Probe;
 
@@ -141,8 +144,12 @@ TEST_F(Loader, AnEventArgumentThatDoesNotFitTheOperationIsAFileError) {
         {"2.5", "5:76: Probe.SetValue takes an int, not a number 2.5"},
         {"{\"object\": \"t\"}", "5:76: Probe.SetValue takes an int, not an object"},
         {"3e9", "5:76: Probe.SetValue takes an int, not a number 3000000000.0"},
+        {"2147483648.0", "5:76: Probe.SetValue takes an int, not a number 2147483648.0"},
+        {"-1e300", "5:76: number -1e+300 is out of range"},
+        {"1e39", "5:76: number 1e+39 is out of range"},
         {"9", nullptr},
         {"9.0", nullptr},
+        {"-2147483648.0", nullptr},
         {"true", nullptr},
     };
     for (const Case& c : cases) {
@@ -154,6 +161,25 @@ TEST_F(Loader, AnEventArgumentThatDoesNotFitTheOperationIsAFileError) {
             {"target": "t", "component": "Probe", "op": "SetValue", "arg": )") + c.arg + "} ]} ]} ]}");
         if (!c.error) EXPECT_EQ(err, "") << c.arg;
         else EXPECT_NE(err.find(c.error), std::string::npos) << c.arg << ": " << err;
+    }
+}
+
+// A float that reaches an int operation at run time (a message, a clip event, a slider) is cut
+// toward zero and held at the int range; NaN gives 0. Converting it as it is would be undefined.
+TEST_F(Loader, AFloatSentToAnIntOperationIsHeldAtTheIntRange) {
+    struct Case { float arg; int value; };
+    const Case cases[] = {
+        {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {3.4e38f, INT32_MAX}, {-3.4e38f, INT32_MIN},
+        {std::numeric_limits<float>::infinity(), INT32_MAX}, {-std::numeric_limits<float>::infinity(), INT32_MIN},
+        {std::nanf(""), 0}, {2147483520.0f, 2147483520}, {-2147483648.0f, INT32_MIN}, {-2.75f, -2}, {9.5f, 9},
+    };
+    World w;
+    ASSERT_EQ(load(w, R"({"objects": [ {"name": "T", "components": [ {"type": "Probe"} ]} ]})"), "");
+    SceneObject* t = w.findByPath("T");
+    for (const Case& c : cases) {
+        t->getComponent<Probe>()->value = 12345;
+        EXPECT_EQ(t->sendMessage("SetValue", Value(c.arg)), 1) << c.arg;
+        EXPECT_EQ(t->getComponent<Probe>()->value, c.value) << c.arg;
     }
 }
 

@@ -11,7 +11,10 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -121,6 +124,7 @@ struct Fault {
 sqlite3* lockHolder = nullptr;
 
 fs::path fileIn(const fs::path& dir) { return dir / Settings::kFileName; }
+fs::path companion(const fs::path& p, const char* suffix) { return fs::path(p.native() + suffix); }
 
 const Fault kFaults[] = {
     {"DiskFull", "data",
@@ -277,6 +281,153 @@ TEST(SettingsPassingFault, AWriteThatFailsMidRunIsWrittenAtTheNextCommit) {
     EXPECT_EQ(test::rawQuery(fileIn(dir.path()), "SELECT value FROM settings WHERE key = 'allCoins'"), "1520");
     EXPECT_EQ(test::rawQuery(fileIn(dir.path()), "SELECT value FROM settings WHERE key = 'AnimalNum'"), "2");
     EXPECT_TRUE(logCapture().contains("can be written again"));
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// A writer killed before it checkpointed leaves its last commits in the write-ahead log. When the
+// file (and perhaps its folder and logs) is then made read-only, the start reads every committed
+// value, log included, and leaves the folder exactly as it found it: no -shm made beside the file
+// (one made there takes the file's read-only permissions and keeps every later writer out), nothing
+// set aside. Once the permissions are back, a normal start writes again.
+
+struct KilledWriterCase {
+    const char* name;
+    bool keepShm;    // the killed writer's -shm is still there
+    bool folderRo;   // the folder is read-only too
+    bool logsRo;     // and so are the -wal and -shm
+};
+
+void PrintTo(const KilledWriterCase& c, std::ostream* os) { *os << c.name; }
+
+const KilledWriterCase kKilledWriterCases[] = {
+    {"ShmKeptFileAndFolderReadOnly", true, true, false},
+    {"ShmKeptEverythingReadOnly", true, true, true},
+    {"NoShmFileReadOnly", false, false, false},
+    {"NoShmFileAndFolderReadOnly", false, true, false},
+    {"NoShmEverythingReadOnly", false, true, true},
+};
+
+// The folder's entries with their permission bits, to see that nothing was made or changed.
+std::string listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string() + " " + std::to_string(static_cast<int>(e.status().permissions())));
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const auto& n : names) out += n + "; ";
+    return out;
+}
+
+// Opens a store in `dir`, sets the player's values and dies without closing anything.
+std::string killedWriter(const fs::path& dir) {
+    const pid_t pid = fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        auto store = Settings::open(dir);
+        store->setInt("allCoins", 1519);
+        store->setFloat("Music_Value", 0.4f);
+        store->setInt("AnimalNum", 3);
+        ::kill(::getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) return "the writer was not killed";
+    std::error_code ec;
+    if (fs::file_size(companion(fileIn(dir), "-wal"), ec) == 0) return "the writer left no log";
+    return "";
+}
+
+class SettingsKilledWriter : public ::testing::TestWithParam<KilledWriterCase> {};
+
+TEST_P(SettingsKilledWriter, AReadOnlyStartReadsTheLogAndLeavesNothingBehind) {
+    installLog(true);
+    TempDir root;
+    fs::permissions(root.path(), fs::perms::all);
+    const KilledWriterCase& c = GetParam();
+    const fs::path dir = root.path() / "data";
+    const fs::path file = fileIn(dir);
+    const fs::path wal = companion(file, "-wal"), shm = companion(file, "-shm");
+    constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr auto kReadOnlyDir = kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+    auto outcome = test::runAsOrdinaryUser([&]() -> std::string {
+        fs::create_directories(dir);
+        if (std::string why = killedWriter(dir); !why.empty()) return why;
+        if (!c.keepShm) fs::remove(shm);
+        fs::permissions(file, kReadOnly);
+        if (c.logsRo) {
+            fs::permissions(wal, kReadOnly);
+            if (c.keepShm) fs::permissions(shm, kReadOnly);
+        }
+        if (c.folderRo) fs::permissions(dir, kReadOnlyDir);
+        if (::access(file.c_str(), W_OK) == 0) return "SKIP: this user may write a read-only file";
+        const std::string fileBytes = test::readBytes(file), walBytes = test::readBytes(wal);
+        const std::string before = listing(dir);
+        logCapture().clear();
+        {
+            auto store = Settings::open(dir);
+            if (store->persistent()) return "the store claims a read-only file";
+            if (logCapture().errorCount() != 1) return "errors at the start: " + std::to_string(logCapture().errorCount());
+            if (!logCapture().contains("left as it is")) return "the error does not say the file is kept";
+            if (store->getInt("allCoins", 0) != 1519) return "coins read: " + std::to_string(store->getInt("allCoins", 0));
+            if (store->getFloat("Music_Value", 0) != 0.4f) return "Music_Value lost";
+            if (store->getInt("AnimalNum", 0) != 3) return "AnimalNum lost";
+        }
+        if (listing(dir) != before) return "the folder changed: " + before + " became " + listing(dir);
+        if (test::readBytes(file) != fileBytes || test::readBytes(wal) != walBytes) return "the file or its log changed";
+
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        for (const fs::path& p : {file, wal, shm})
+            if (fs::exists(p)) fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+        {
+            auto store = Settings::open(dir);
+            if (!store->persistent()) return "the normal start is not persistent";
+            if (store->getInt("allCoins", 0) != 1519) return "coins at the normal start: " + std::to_string(store->getInt("allCoins", 0));
+            store->setInt("allCoins", 1520);
+        }
+        if (test::rawQuery(file, "SELECT value FROM settings WHERE key = 'allCoins'") != "1520")
+            return "the normal start's write did not reach the file";
+        if (!test::corruptCopies(dir).empty()) return "a file was set aside";
+        if (logCapture().errorCount() != 1) return "errors in all: " + std::to_string(logCapture().errorCount());
+        return "";
+    });
+    if (outcome.skipped) GTEST_SKIP() << outcome.message;
+    EXPECT_EQ(outcome.message, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SettingsKilledWriter, ::testing::ValuesIn(kKilledWriterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A read-only -shm left beside a writable file (an earlier build's read-only start made one) let the
+// store open the file and then refused every write: it is made writable again at the start.
+TEST(SettingsKilledWriter, AReadOnlyShmBesideAWritableFileDoesNotKeepWritersOut) {
+    installLog(true);
+    TempDir root;
+    fs::permissions(root.path(), fs::perms::all);
+    const fs::path dir = root.path() / "data";
+    const fs::path file = fileIn(dir);
+    auto outcome = test::runAsOrdinaryUser([&]() -> std::string {
+        fs::create_directories(dir);
+        if (std::string why = killedWriter(dir); !why.empty()) return why;
+        const fs::path shm = companion(file, "-shm");
+        fs::permissions(shm, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (::access(shm.c_str(), W_OK) == 0) return "SKIP: this user may write a read-only file";
+        logCapture().clear();
+        {
+            auto store = Settings::open(dir);
+            if (!store->persistent()) return "the store is not persistent";
+            if (store->getInt("allCoins", 0) != 1519) return "coins read: " + std::to_string(store->getInt("allCoins", 0));
+            store->setInt("allCoins", 1520);
+            if (store->pending()) return "the write did not reach the file";
+        }
+        if (logCapture().errorCount() != 0) return "errors: " + logCapture().lines().back();
+        if (test::rawQuery(file, "SELECT value FROM settings WHERE key = 'allCoins'") != "1520") return "the file lacks the write";
+        return "";
+    });
+    if (outcome.skipped) GTEST_SKIP() << outcome.message;
+    EXPECT_EQ(outcome.message, "");
 }
 
 }  // namespace

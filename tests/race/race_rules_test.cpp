@@ -29,7 +29,9 @@ std::string text(RaceWorld& r, const std::string& path) { return r.at(path).getC
 
 TEST(RaceClock, TextsForTheTimeLeft) {
     struct Case { float t; const char* mins; const char* secs; };
-    const Case cases[] = {{125, "02:", "05"}, {59.5f, "00:", "59"}, {600, "010:", "00"}, {0, "00:", "00"}, {9.99f, "00:", "09"}};
+    const Case cases[] = {{125, "02:", "05"}, {59.5f, "00:", "59"}, {600, "010:", "00"}, {0, "00:", "00"}, {9.99f, "00:", "09"},
+                          // A time limit no int holds stays at the top instead of wrapping negative.
+                          {3e38f, "02147483647:", "2147483647"}};
     for (const Case& c : cases) {
         auto [m, s] = GameController::clockTexts(c.t);
         EXPECT_EQ(m, c.mins) << c.t;
