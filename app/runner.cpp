@@ -184,6 +184,8 @@ int runGame(const RunOptions& o) {
     PhysicsSystem physics;
     NavigationSystem navigation;
     navigation.setCacheDirectory(dataDir / "navmesh-cache");
+    // The ground's collision tree is built once per content and read back at later starts.
+    physics.backend().setMeshTreeCache({dataDir / "collision-cache"});
     AnimationSystem animation;
     std::unique_ptr<WindowEvents> events;
     if (!o.headless) events = std::make_unique<WindowEvents>(*window, bindings);

@@ -1,15 +1,24 @@
 #include "engine/assets/triangle_mesh.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/binary_file.h"
+#include "engine/core/byte_stream.h"
+#include "engine/core/content_hash.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace cr {
 
 namespace {
+
+constexpr char kBinaryMagic[8] = {'C', 'R', 'T', 'R', 'I', 'M', 'S', 'H'};
+constexpr std::uint32_t kBinaryVersion = 1;
+// magic, version, corner count, index count, reserved, checksum
+constexpr std::size_t kBinaryHeaderSize = 8 + 4 + 4 + 4 + 4 + 8;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -199,8 +208,88 @@ nlohmann::json TriangleMesh::toJson() const {
     return {{"positions", std::move(p)}, {"indices", indices}};
 }
 
+std::vector<unsigned char> TriangleMesh::toBinary() const {
+    static_assert(sizeof(Vec3) == 12, "corners are stored as three packed floats");
+    const std::size_t payload = positions.size() * sizeof(Vec3) + indices.size() * sizeof(std::uint32_t);
+    Fnv1a64 sum;
+    sum.add(positions.data(), positions.size() * sizeof(Vec3));
+    sum.add(indices.data(), indices.size() * sizeof(std::uint32_t));
+    ByteWriter w;
+    w.bytes.reserve(kBinaryHeaderSize + payload);
+    w.putBytes(kBinaryMagic, sizeof kBinaryMagic);
+    w.put(kBinaryVersion);
+    w.put(static_cast<std::uint32_t>(positions.size()));
+    w.put(static_cast<std::uint32_t>(indices.size()));
+    w.put(std::uint32_t{0});
+    w.put(sum.value());
+    w.putBytes(positions.data(), positions.size() * sizeof(Vec3));
+    w.putBytes(indices.data(), indices.size() * sizeof(std::uint32_t));
+    return std::move(w.bytes);
+}
+
+bool TriangleMesh::fromBinary(const unsigned char* data, std::size_t size, TriangleMesh& out, std::string& why) {
+    if (size < kBinaryHeaderSize) {
+        why = "shorter than the binary mesh header (" + std::to_string(size) + " of " +
+              std::to_string(kBinaryHeaderSize) + " bytes)";
+        return false;
+    }
+    ByteReader r(data, size);
+    char magic[8];
+    std::uint32_t version = 0, corners = 0, count = 0, reserved = 0;
+    std::uint64_t checksum = 0;
+    for (char& c : magic) r.get(c);
+    r.get(version);
+    r.get(corners);
+    r.get(count);
+    r.get(reserved);
+    r.get(checksum);
+    if (std::memcmp(magic, kBinaryMagic, sizeof magic) != 0) {
+        why = "not a binary mesh file (it does not start with \"CRTRIMSH\")";
+        return false;
+    }
+    if (version != kBinaryVersion) {
+        why = "binary mesh version " + std::to_string(version) + " (this game reads version " +
+              std::to_string(kBinaryVersion) + ")";
+        return false;
+    }
+    // In 64 bits: two 32-bit counts cannot overflow it.
+    const std::uint64_t need = std::uint64_t{corners} * sizeof(Vec3) + std::uint64_t{count} * sizeof(std::uint32_t);
+    if (need != r.remaining()) {
+        why = std::to_string(corners) + " corners and " + std::to_string(count) + " indices need " +
+              std::to_string(need) + " bytes after the header; the file has " + std::to_string(r.remaining()) +
+              (need > r.remaining() ? " (it is cut short)" : " (it has bytes past the mesh)");
+        return false;
+    }
+    if (fnv1a64(r.here(), r.remaining()) != checksum) {
+        why = "damaged: the checksum of its corners and indices does not match the header";
+        return false;
+    }
+    TriangleMesh m;
+    r.getArray(m.positions, corners);
+    r.getArray(m.indices, count);
+    if (std::string bad = m.validate(); !bad.empty()) {
+        why = bad;
+        return false;
+    }
+    out = std::move(m);
+    return true;
+}
+
+bool TriangleMesh::isBinaryPath(const std::filesystem::path& file) { return file.extension() == ".bin"; }
+
 std::shared_ptr<TriangleMesh> TriangleMesh::load(const std::filesystem::path& file, std::string& error,
                                                  const std::string& displayPath) {
+    const std::string shown = displayPath.empty() ? file.string() : displayPath;
+    if (isBinaryPath(file)) {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        auto mesh = std::make_shared<TriangleMesh>();
+        if (!readBinaryFile(file, bytes, why) || !fromBinary(bytes.data(), bytes.size(), *mesh, why)) {
+            error = shown + ": " + why;
+            return nullptr;
+        }
+        return mesh;
+    }
     try {
         JsonDoc doc = JsonDoc::load(file.string(), displayPath.empty() ? file.string() : displayPath);
         return std::make_shared<TriangleMesh>(fromJson(doc));

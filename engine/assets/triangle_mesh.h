@@ -6,9 +6,17 @@
 // Winding: front faces wind clockwise seen from outside (the world is left-handed), so for a
 // triangle (a, b, c) cross(b - a, c - a) points out of the surface. The builders below keep to it.
 //
-// File form (`*.mesh.json`): {"positions": [x, y, z, x, y, z, ...], "indices": [0, 1, 2, ...]};
-// positions in world units of the mesh's own space. Every mistake is reported as
-// `path:line:column: message`.
+// Two file forms hold the same mesh, chosen by the file name:
+// - `*.mesh.json`, for meshes made by hand: {"positions": [x, y, z, ...], "indices": [0, 1, 2, ...]};
+//   positions in world units of the mesh's own space. Every mistake is reported as
+//   `path:line:column: message`.
+// - `*.mesh.bin`, what the content tools write (a big mesh reads in a fraction of the JSON time and
+//   memory): a 32-byte header, then the positions as little-endian 32-bit floats (x, y, z per
+//   corner) and the indices as little-endian 32-bit unsigned integers. The header holds the magic
+//   "CRTRIMSH", the form's version (uint32, 1), the corner count and the index count (uint32
+//   each), a reserved uint32 (0) and the FNV-1a 64 checksum of everything after the header. A file
+//   whose sizes do not add up, whose checksum does not match or whose mesh is unusable is reported
+//   as `path: message` and loads nothing.
 #include "engine/assets/json_doc.h"
 #include "engine/math/math.h"
 
@@ -65,13 +73,23 @@ struct TriangleMesh {
     static TriangleMesh fromJson(const JsonDoc& doc);
     /// The file form of this mesh.
     nlohmann::json toJson() const;
-    /// Loads a `.mesh.json` file; null with `error` set (`path:line:column: message`) when it
-    /// cannot. `displayPath` names the file in messages (the asset path), else the file path.
+    /// The binary form above.
+    std::vector<unsigned char> toBinary() const;
+    /// Reads the binary form; false with `why` set (no file name) and `out` untouched when the
+    /// bytes are not a whole, usable mesh.
+    static bool fromBinary(const unsigned char* data, std::size_t size, TriangleMesh& out, std::string& why);
+    /// True for a file name of the binary form (`.bin`).
+    static bool isBinaryPath(const std::filesystem::path& file);
+
+    /// Loads a mesh file of either form (by its name); null with `error` set (`path:line:column:
+    /// message`, or `path: message` for the binary form) when it cannot. `displayPath` names the
+    /// file in messages (the asset path), else the file path.
     static std::shared_ptr<TriangleMesh> load(const std::filesystem::path& file, std::string& error,
                                               const std::string& displayPath = {});
 };
 
-/// Lets Assets load TriangleMesh from `.mesh.json` files (asset fields of that type need it).
+/// Lets Assets load TriangleMesh from `.mesh.json` and `.mesh.bin` files (asset fields of that type
+/// need it).
 /// Safe to call more than once.
 void registerTriangleMeshAssets();
 

@@ -4,8 +4,9 @@
 //
 // One system serves one world: `world.addSystem(&nav)`. A scene's navmesh is baked from every
 // enabled NavSurface and NavObstacle on an active object, with the parameters of the scene file's
-// "navigation" section; a bake slower than the cache threshold is stored in the cache directory
-// under the content hash of its input, and later loads of the same content read it back.
+// "navigation" section; every bake (or, with a threshold set, every slower one) is stored in the
+// cache directory under the content hash of its input, and later loads of the same content read it
+// back, so an unchanged scene never bakes at its start.
 #include "engine/core/system.h"
 #include "engine/math/math.h"
 #include "engine/nav/backend/nav_bake_params.h"
@@ -59,7 +60,7 @@ public:
     /// reads or writes a cache. The folder is made when the first mesh is stored.
     void setCacheDirectory(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
     const std::filesystem::path& cacheDirectory() const { return cacheDir_; }
-    /// Bakes that take longer than this are stored in the cache, milliseconds (default 50).
+    /// Bakes that take longer than this are stored in the cache, milliseconds (default 0: all).
     void setCacheThreshold(double milliseconds) { cacheThresholdMs_ = milliseconds; }
     double cacheThreshold() const { return cacheThresholdMs_; }
     /// Crowd capacity and search boxes, used from the next mesh on.
@@ -116,7 +117,7 @@ private:
     void writePoses();
 
     std::filesystem::path cacheDir_;
-    double cacheThresholdMs_ = 50;
+    double cacheThresholdMs_ = 0;
     NavWorldSettings worldSettings_;
     std::optional<NavBakeParams> pendingParams_;
     NavBakeParams params_;

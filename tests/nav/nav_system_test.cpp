@@ -51,6 +51,29 @@ TEST(NavSceneInput, SurfacesAreFloorOnTopAndObstaclesCarve) {
     EXPECT_TRUE(none.input.vertices.empty());
 }
 
+TEST(NavSceneInput, TheSameContentInAnotherObjectOrderGivesTheSameInputAndKey) {
+    // A reloaded scene finds its objects in another order once others have gone (a restarted
+    // race); its bake must still hit the cache.
+    struct Marker { const char* name; Vec3 at; bool surface; };
+    const Marker markers[] = {{"Floor", {0, 0, 0}, true}, {"Deck", {0, 1, 9}, true}, {"RockA", {2, 0, 1}, false},
+                              {"RockB", {-3, 0, 2}, false}, {"RockC", {1, 0, -4}, false}};
+    const auto build = [&](World& w, const std::vector<int>& order) {
+        for (int i : order) {
+            SceneObject& o = w.createObject(markers[i].name);
+            o.transform().setPosition(markers[i].at);
+            if (markers[i].surface) o.addComponent<NavSurface>().size = {10, 0.2f, 10};
+            else o.addComponent<NavObstacle>().size = {1, 2, 1};
+        }
+        return gatherNavSceneInput(w);
+    };
+    World a, b;
+    const NavSceneInput inA = build(a, {0, 1, 2, 3, 4}), inB = build(b, {4, 2, 1, 3, 0});
+    EXPECT_EQ(inB.surfaces, 2);
+    EXPECT_EQ(inB.obstacles, 3);
+    EXPECT_EQ(inA.input.vertices, inB.input.vertices);
+    EXPECT_EQ(navContentHash(inA.input, NavBakeParams{}), navContentHash(inB.input, NavBakeParams{}));
+}
+
 TEST(NavSceneInput, MirroredSurfacesKeepTheirTopAsFloor) {
     NavBakeInput in;
     addNavSurface(in, TriangleMesh::box({2, 2, 2}), trs({0, 0, 0}, Quat(1, 0, 0, 0), {-1, 1, 1}));

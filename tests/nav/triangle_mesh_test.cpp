@@ -2,11 +2,15 @@
 // file is reported where it stands.
 #include "engine/assets/assets.h"
 #include "engine/assets/triangle_mesh.h"
+#include "engine/assets/binary_file.h"
+#include "engine/core/content_hash.h"
 #include "tests/nav/nav_scene_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace cr {
 
@@ -154,6 +158,65 @@ TEST(TriangleMesh, FileErrorsNameTheLineAndColumn) {
     }
 }
 
+TEST(TriangleMesh, BinaryFormReadsBackExactly) {
+    TriangleMesh m = TriangleMesh::heightfield({10, 6}, 5, 3, [](float x, float z) { return 0.1f * x - 0.37f * z; });
+    m.positions[4].x = -0.0f;  // kept by bit pattern, as the JSON form cannot
+    const std::vector<unsigned char> bytes = m.toBinary();
+    EXPECT_EQ(bytes.size(), 32 + m.vertexCount() * 12 + m.indices.size() * 4);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "CRTRIMSH");
+    TriangleMesh back;
+    std::string why;
+    ASSERT_TRUE(TriangleMesh::fromBinary(bytes.data(), bytes.size(), back, why)) << why;
+    EXPECT_EQ(back.positions, m.positions);
+    EXPECT_EQ(back.indices, m.indices);
+    EXPECT_TRUE(std::signbit(back.positions[4].x));
+}
+
+TEST(TriangleMesh, DamagedBinaryFilesSayWhatIsWrongAndLoadNothing) {
+    using Bytes = std::vector<unsigned char>;
+    const TriangleMesh tri = TriangleMesh::plane({2, 2});  // 4 corners, 6 indices: 32 + 48 + 24 bytes
+    const auto put32 = [](Bytes& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+    // Rewrites the checksum so that only the damage named is wrong.
+    const auto resum = [](Bytes& b) {
+        const std::uint64_t sum = fnv1a64(b.data() + 32, b.size() - 32);
+        std::memcpy(b.data() + 24, &sum, 8);
+    };
+    struct Case { const char* what; std::function<void(Bytes&)> damage; const char* why; };
+    const Case cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }, "shorter than the binary mesh header (0 of 32 bytes)"},
+        {"header cut", [](Bytes& b) { b.resize(20); }, "shorter than the binary mesh header (20 of 32 bytes)"},
+        {"a JSON file", [](Bytes& b) { const std::string j = R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1]})"; b.assign(j.begin(), j.end()); },
+         "not a binary mesh file (it does not start with \"CRTRIMSH\")"},
+        {"next version", [&](Bytes& b) { put32(b, 8, 2); }, "binary mesh version 2 (this game reads version 1)"},
+        {"cut short", [](Bytes& b) { b.resize(b.size() - 4); },
+         "4 corners and 6 indices need 72 bytes after the header; the file has 68 (it is cut short)"},
+        {"padded", [](Bytes& b) { b.push_back(0); },
+         "4 corners and 6 indices need 72 bytes after the header; the file has 73 (it has bytes past the mesh)"},
+        {"counts past 32 bits of bytes", [&](Bytes& b) { put32(b, 12, 0xffffffffu); put32(b, 16, 0xffffffffu); },
+         "4294967295 corners and 4294967295 indices need 68719476720 bytes after the header; the file has 72 (it is cut short)"},
+        {"a corner changed", [](Bytes& b) { b[40] ^= 0x10; }, "damaged: the checksum of its corners and indices does not match the header"},
+        {"an index past the corners", [&](Bytes& b) { put32(b, 32 + 48 + 8, 9); resum(b); },
+         "index 9 at 2 points past the last corner (the mesh has 4)"},
+        {"not whole triangles", [&](Bytes& b) { put32(b, 16, 5); b.resize(b.size() - 4); resum(b); },
+         "a mesh needs three indices per triangle (it has 5)"},
+        {"no triangles", [&](Bytes& b) { put32(b, 16, 0); b.resize(b.size() - 24); resum(b); },
+         "a mesh needs at least one triangle"},
+        {"a corner not a number", [&](Bytes& b) { const float nan = std::nanf(""); std::memcpy(b.data() + 36, &nan, 4); resum(b); },
+         "corner 0 is not a finite position"},
+    };
+    const Bytes good = tri.toBinary();
+    ASSERT_EQ(good.size(), 104u);
+    for (const auto& c : cases) {
+        Bytes bad = good;
+        c.damage(bad);
+        TriangleMesh out = TriangleMesh::box({1, 1, 1});
+        std::string why;
+        EXPECT_FALSE(TriangleMesh::fromBinary(bad.data(), bad.size(), out, why)) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_EQ(out.triangleCount(), 12u) << c.what << ": the mesh handed in was changed";
+    }
+}
+
 TEST(TriangleMesh, AssetsLoadMeshFilesAndNameBrokenOnesByTheirAssetPath) {
     registerTriangleMeshAssets();
     Assets::instance().setRoots({navscene::dataDir()});
@@ -167,6 +230,20 @@ TEST(TriangleMesh, AssetsLoadMeshFilesAndNameBrokenOnesByTheirAssetPath) {
     EXPECT_EQ(Assets::instance().load<TriangleMesh>("meshes/deck.mesh.json", error), deck);
     EXPECT_FALSE(Assets::instance().load<TriangleMesh>("meshes/broken.mesh.json", error));
     EXPECT_EQ(error, "meshes/broken.mesh.json:3:21: index 7 points past the last corner (the mesh has 3)");
+    // The binary form by its name: read whole, or an error naming the file.
+    navscene::TempDir dir;
+    const TriangleMesh quad = TriangleMesh::plane({4, 4});
+    const std::vector<unsigned char> bytes = quad.toBinary();
+    ASSERT_TRUE(writeFileAtomically(dir.path() / "meshes/quad.mesh.bin", bytes));
+    ASSERT_TRUE(writeFileAtomically(dir.path() / "meshes/short.mesh.bin", bytes.data(), 40));
+    Assets::instance().setRoots({dir.path()});
+    auto loaded = Assets::instance().load<TriangleMesh>("meshes/quad.mesh.bin", error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->positions, quad.positions);
+    EXPECT_EQ(loaded->indices, quad.indices);
+    EXPECT_FALSE(Assets::instance().load<TriangleMesh>("meshes/short.mesh.bin", error));
+    EXPECT_EQ(error, "meshes/short.mesh.bin: 4 corners and 6 indices need 72 bytes after the header; the file has 8 (it is cut short)");
+    Assets::instance().clearCache();
 }
 
 }  // namespace cr

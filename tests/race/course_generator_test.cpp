@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,9 +32,9 @@ std::string fileText(const std::filesystem::path& p) {
 TEST(CourseGenerator, TheShippedDataGivesTheSceneAndItsMeshesWithNoProblems) {
     const Generated& g = generated();
     EXPECT_TRUE(g.problems.empty()) << g.problems.front();
-    const std::set<std::string> expected = {"scenes/race.json", "course/pace.json", "course/ground.mesh.json",
-                                            "course/grass_dark.mesh.json", "course/path.mesh.json", "course/walk.mesh.json",
-                                            "course/water.mesh.json", "course/mud.mesh.json", "course/hills.mesh.json"};
+    const std::set<std::string> expected = {"scenes/race.json", "course/pace.json", "course/ground.mesh.bin",
+                                            "course/grass_dark.mesh.bin", "course/path.mesh.bin", "course/walk.mesh.bin",
+                                            "course/water.mesh.bin", "course/mud.mesh.bin", "course/hills.mesh.bin"};
     std::set<std::string> got;
     for (const auto& [path, text] : g.files) got.insert(path);
     EXPECT_EQ(got, expected);
@@ -48,12 +49,18 @@ TEST(CourseGenerator, TheSameDataGivesTheSameFilesInAnotherProcess) {
     }
 }
 
-TEST(CourseGenerator, TheMeshesAreTriangleMeshFilesThatFaceUp) {
-    for (const auto& [path, text] : generated().files) {
-        if (path.find(".mesh.json") == std::string::npos) continue;
-        const cr::JsonDoc doc = cr::JsonDoc::parse(text, path);
-        const cr::TriangleMesh mesh = cr::TriangleMesh::fromJson(doc);
+TEST(CourseGenerator, TheMeshesAreBinaryTriangleMeshFilesThatFaceUp) {
+    for (const auto& [path, bytes] : generated().files) {
+        if (path.find(".mesh.bin") == std::string::npos) continue;
+        cr::TriangleMesh mesh;
+        std::string why;
+        ASSERT_TRUE(cr::TriangleMesh::fromBinary(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), mesh, why))
+            << path << ": " << why;
         EXPECT_EQ(mesh.validate(), "") << path;
+        // Millimetres, as the tool promises: the same floats the JSON form's three decimals read as.
+        for (const cr::Vec3& p : mesh.positions)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_EQ(p[a], static_cast<float>(std::llround(static_cast<double>(p[a]) * 1000.0) / 1000.0)) << path;
         int down = 0;
         for (std::size_t t = 0; t < mesh.triangleCount(); ++t) down += mesh.faceNormal(t).y < 0;
         EXPECT_EQ(down, 0) << path << " has triangles facing down";

@@ -8,7 +8,7 @@
 
 namespace cr::course::comp {
 
-/// A drawn triangle mesh asset (`.mesh.json`) in one flat colour.
+/// A drawn triangle mesh asset (`.mesh.bin`) in one flat colour.
 Json meshRenderer(const std::string& meshAsset, const std::string& colour, bool transparent = false,
                   bool castsShadow = false);
 /// One of the renderer's built-in shapes ("Cube", "Sphere", ...).
@@ -17,7 +17,7 @@ Json shapeRenderer(const std::string& shape, const std::string& colour, bool tra
                    bool castsShadow = true);
 Json modelRenderer(const std::string& modelAsset, bool blobShadow = false, float blobSize = 0);
 
-/// A static triangle-mesh collider of a mesh asset (`.mesh.json`, the object's own space).
+/// A static triangle-mesh collider of a mesh asset (`.mesh.bin`, the object's own space).
 Json meshCollider(const std::string& meshAsset);
 Json boxCollider(Vec3 size, Vec3 center, bool trigger);
 Json sphereCollider(float radius, Vec3 center, bool trigger);

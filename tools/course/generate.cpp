@@ -70,7 +70,7 @@ Generated generateCourse(const std::filesystem::path& dataDir, float mapPixelsPe
         {&assets.hills, &meshes.hills}};
     for (const auto& [path, mesh] : out) {
         if (std::string why = mesh->validate(); !why.empty()) g.problems.push_back(*path + ": " + why);
-        g.files[*path] = meshText(*mesh);
+        g.files[*path] = meshBinary(*mesh);
     }
 
     const Json scene = raceScene(model, hud, assets);

@@ -9,7 +9,7 @@
 namespace cr::course {
 
 struct Generated {
-    /// Asset path ("scenes/race.json", "course/path.mesh.json", ...) → file contents.
+    /// Asset path ("scenes/race.json", "course/path.mesh.bin", ...) → file contents.
     std::map<std::string, std::string> files;
     /// Why the course cannot be raced; empty when it can.
     std::vector<std::string> problems;

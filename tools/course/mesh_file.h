@@ -1,12 +1,13 @@
 #pragma once
-// A triangle mesh in the `.mesh.json` form (engine/assets/triangle_mesh.h), with positions rounded
-// to millimetres so the files are short and the same on every build.
+// A triangle mesh in the binary `.mesh.bin` form (engine/assets/triangle_mesh.h), with positions
+// rounded to millimetres so the files are the same on every build.
 #include "engine/assets/triangle_mesh.h"
 
 #include <string>
 
 namespace cr::course {
 
-std::string meshText(const TriangleMesh& mesh);
+/// The file's bytes (held in a string, as every generated file is).
+std::string meshBinary(const TriangleMesh& mesh);
 
 }  // namespace cr::course

@@ -12,13 +12,13 @@ namespace cr::course {
 
 /// Asset paths of the generated meshes the scene draws and walks on.
 struct MeshAssets {
-    std::string ground = "course/ground.mesh.json";
-    std::string grassDark = "course/grass_dark.mesh.json";
-    std::string dirt = "course/path.mesh.json";
-    std::string walk = "course/walk.mesh.json";
-    std::string water = "course/water.mesh.json";
-    std::string mud = "course/mud.mesh.json";
-    std::string hills = "course/hills.mesh.json";
+    std::string ground = "course/ground.mesh.bin";
+    std::string grassDark = "course/grass_dark.mesh.bin";
+    std::string dirt = "course/path.mesh.bin";
+    std::string walk = "course/walk.mesh.bin";
+    std::string water = "course/water.mesh.bin";
+    std::string mud = "course/mud.mesh.bin";
+    std::string hills = "course/hills.mesh.bin";
 };
 
 /// The ground, dirt, mud, water, distant hills and the invisible walls at the ground's edge.

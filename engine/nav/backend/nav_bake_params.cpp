@@ -1,6 +1,6 @@
 #include "engine/nav/backend/nav_bake_params.h"
 
-#include "engine/nav/backend/nav_hash.h"
+#include "engine/core/content_hash.h"
 
 #include <cmath>
 #include <sstream>

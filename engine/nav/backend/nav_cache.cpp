@@ -1,6 +1,7 @@
 #include "engine/nav/backend/nav_cache.h"
 
-#include "engine/nav/backend/nav_hash.h"
+#include "engine/assets/binary_file.h"
+#include "engine/core/content_hash.h"
 #include "engine/nav/backend/nav_mesh_file.h"
 
 #include <DetourNavMesh.h>
@@ -8,8 +9,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace cr {
 
@@ -20,39 +19,6 @@ constexpr std::uint32_t kBakeRevision = 1;
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-bool readFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
-}
-
-// Written beside the target and renamed over it, so a crash mid-write never leaves a half file
-// under the real name.
-bool writeFileAtomically(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -85,8 +51,8 @@ NavBakeOrLoadResult bakeOrLoad(const NavBakeInput& input, const NavBakeParams& p
     bool damaged = false;
     if (caching) {
         std::vector<unsigned char> bytes;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(result.cacheFile, ec) && readFile(result.cacheFile, bytes)) {
+        std::string unread;
+        if (readBinaryFile(result.cacheFile, bytes, unread)) {
             std::string why;
             if (auto mesh = readNavMeshFile(bytes, result.hash, &why)) {
                 result.mesh = std::move(mesh);
@@ -106,8 +72,6 @@ NavBakeOrLoadResult bakeOrLoad(const NavBakeInput& input, const NavBakeParams& p
     // A damaged file is always replaced, however quick the bake, so it is not read again.
     if (result.mesh && caching &&
         (damaged || baked.milliseconds > options.minBakeMillisecondsToStore)) {
-        std::error_code ec;
-        std::filesystem::create_directories(cacheDir, ec);
         if (writeFileAtomically(result.cacheFile, writeNavMeshFile(*result.mesh, result.hash)))
             result.storedToCache = true;
         else

@@ -1,6 +1,7 @@
 #pragma once
-// Bake once, load afterwards: a bake slow enough to matter is stored under its content hash, and a
-// later bake of the same triangles with the same parameters reads the file instead.
+// Bake once, load afterwards: a bake is stored under its content hash, and a later bake of the same
+// triangles with the same parameters reads the file instead. Every bake is stored by default: even
+// a quick one costs a start more than reading it back does.
 #include "engine/nav/backend/nav_bake.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 namespace cr {
 
 struct NavCacheOptions {
-    /// Bakes taking longer than this are written to the cache, milliseconds.
-    double minBakeMillisecondsToStore = 50;
+    /// Bakes taking longer than this are written to the cache, milliseconds (0: every bake).
+    double minBakeMillisecondsToStore = 0;
 };
 
 struct NavBakeOrLoadResult {

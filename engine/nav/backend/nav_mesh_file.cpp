@@ -1,6 +1,7 @@
 #include "engine/nav/backend/nav_mesh_file.h"
 
-#include "engine/nav/backend/nav_hash.h"
+#include "engine/core/byte_stream.h"
+#include "engine/core/content_hash.h"
 
 #include <DetourNavMesh.h>
 
@@ -14,41 +15,6 @@ constexpr char kMagic[8] = {'C', 'R', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kFileVersion = 1;
 // magic, file version, Detour version, hash, payload size, payload checksum
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 8 + 8 + 8;
-
-class Writer {
-public:
-    template <class T>
-    void put(const T& v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        bytes.insert(bytes.end(), p, p + sizeof(T));
-    }
-    void putBytes(const unsigned char* p, std::size_t n) { bytes.insert(bytes.end(), p, p + n); }
-    std::vector<unsigned char> bytes;
-};
-
-class Reader {
-public:
-    Reader(const unsigned char* p, std::size_t n) : p_(p), n_(n) {}
-    template <class T>
-    bool get(T& v) {
-        if (n_ - at_ < sizeof(T)) return false;
-        std::memcpy(&v, p_ + at_, sizeof(T));
-        at_ += sizeof(T);
-        return true;
-    }
-    bool getBytes(std::vector<unsigned char>& out, std::size_t n) {
-        if (n_ - at_ < n) return false;
-        out.assign(p_ + at_, p_ + at_ + n);
-        at_ += n;
-        return true;
-    }
-    bool done() const { return at_ == n_; }
-
-private:
-    const unsigned char* p_;
-    std::size_t n_;
-    std::size_t at_ = 0;
-};
 
 int align4(int x) { return (x + 3) & ~3; }
 
@@ -77,7 +43,7 @@ bool tileSizeMatches(const std::vector<unsigned char>& tile) {
 }  // namespace
 
 std::vector<unsigned char> writeNavMeshFile(const NavMesh& mesh, std::uint64_t hash) {
-    Writer payload;
+    ByteWriter payload;
     const NavMeshLayout& l = mesh.layout();
     payload.put(l.origin);
     payload.put(l.tileWidth);
@@ -95,8 +61,8 @@ std::vector<unsigned char> writeNavMeshFile(const NavMesh& mesh, std::uint64_t h
         payload.putBytes(t.bytes.data(), t.bytes.size());
     }
 
-    Writer file;
-    file.putBytes(reinterpret_cast<const unsigned char*>(kMagic), sizeof kMagic);
+    ByteWriter file;
+    file.putBytes(kMagic, sizeof kMagic);
     file.put(kFileVersion);
     file.put(static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
     file.put(hash);
@@ -113,7 +79,7 @@ std::unique_ptr<NavMesh> readNavMeshFile(const std::vector<unsigned char>& bytes
         return nullptr;
     };
     if (bytes.size() < kHeaderSize) return fail("shorter than its header");
-    Reader head(bytes.data(), kHeaderSize);
+    ByteReader head(bytes.data(), kHeaderSize);
     char magic[8];
     std::uint32_t fileVersion = 0, detourVersion = 0;
     std::uint64_t hash = 0, payloadSize = 0, checksum = 0;
@@ -131,7 +97,7 @@ std::unique_ptr<NavMesh> readNavMeshFile(const std::vector<unsigned char>& bytes
     const unsigned char* payload = bytes.data() + kHeaderSize;
     if (fnv1a64(payload, payloadSize) != checksum) return fail("checksum mismatch");
 
-    Reader r(payload, payloadSize);
+    ByteReader r(payload, payloadSize);
     NavMeshLayout l;
     std::int32_t maxTiles = 0, maxPolys = 0;
     std::uint32_t tileCount = 0;

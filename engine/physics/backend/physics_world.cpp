@@ -48,6 +48,10 @@ void PhysicsWorld::setLayers(const LayerTable& layers) {
 
 const LayerTable& PhysicsWorld::layers() const { return impl_->layers; }
 
+void PhysicsWorld::setMeshTreeCache(const MeshTreeCacheSettings& settings) { impl_->meshTrees.settings = settings; }
+const MeshTreeCacheSettings& PhysicsWorld::meshTreeCache() const { return impl_->meshTrees.settings; }
+const MeshTreeCacheCounts& PhysicsWorld::meshTreeCacheCounts() const { return impl_->meshTrees.counts; }
+
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     auto& w = *impl_;
     w.gravity = gravity;

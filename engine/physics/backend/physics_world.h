@@ -17,6 +17,7 @@
 //
 // Calls with an unknown or removed id do nothing and read back defaults.
 #include "engine/physics/backend/layers.h"
+#include "engine/physics/backend/mesh_tree_cache.h"
 #include "engine/physics/backend/types.h"
 
 #include <memory>
@@ -43,6 +44,12 @@ public:
     /// Replaces the layer table; every collider is filtered by the new matrix from now on.
     void setLayers(const LayerTable& layers);
     const LayerTable& layers() const;
+    /// Where the collision trees of big static meshes are kept (empty folder: nowhere), for the
+    /// colliders made from now on.
+    void setMeshTreeCache(const MeshTreeCacheSettings& settings);
+    const MeshTreeCacheSettings& meshTreeCache() const;
+    /// Trees read, stored and refused since the world was made.
+    const MeshTreeCacheCounts& meshTreeCacheCounts() const;
     /// World units/s², (0, -9.81, 0) by default.
     void setGravity(const glm::vec3& gravity);
     glm::vec3 gravity() const;

@@ -1,6 +1,9 @@
 #include "engine/physics/backend/shapes.h"
 
+#include "engine/assets/binary_file.h"
+
 #include <btBulletCollisionCommon.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +14,10 @@ BuiltShape::BuiltShape() = default;
 BuiltShape::BuiltShape(BuiltShape&&) noexcept = default;
 BuiltShape& BuiltShape::operator=(BuiltShape&&) noexcept = default;
 BuiltShape::~BuiltShape() {
-    // The mesh shape refers to the interface, which refers to the arrays: drop in that order.
+    // The mesh shape refers to the stored tree and the interface, which refers to the arrays: drop
+    // in that order.
     shape.reset();
+    storedTree = StoredMeshTree{};
     meshInterface.reset();
 }
 
@@ -22,9 +27,39 @@ float capsuleCylinder(const CapsuleShape& c) {
     return std::max(0.0f, c.height - 2.0f * c.radius);
 }
 
+// The tree of a big mesh from the cache, or built and stored there.
+std::unique_ptr<btBvhTriangleMeshShape> cachedMeshShape(BuiltShape& out, btStridingMeshInterface* iface,
+                                                        MeshTreeCache& cache) {
+    const int triangles = static_cast<int>(out.meshIndices.size() / 3);
+    const std::uint64_t key = meshTreeKey(out.meshVertices, out.meshIndices);
+    const std::filesystem::path file = cache.settings.dir / meshTreeFileName(key);
+    std::vector<unsigned char> bytes;
+    std::string unread;
+    if (readBinaryFile(file, bytes, unread)) {
+        std::string why;
+        if (StoredMeshTree tree = readMeshTree(bytes, key, triangles, why)) {
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(iface, true, false);
+            shape->setOptimizedBvh(tree.tree());
+            out.storedTree = std::move(tree);
+            ++cache.counts.loaded;
+            return shape;
+        }
+        spdlog::warn("physics: collision tree cache file {} ignored ({}); building it again",
+                     file.filename().string(), why);
+        ++cache.counts.rejected;
+    }
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(iface, true);
+    if (writeFileAtomically(file, writeMeshTree(*shape->getOptimizedBvh(), key, triangles)))
+        ++cache.counts.stored;
+    else
+        spdlog::warn("physics: collision tree cache file {} could not be written", file.filename().string());
+    return shape;
+}
+
 struct Builder {
     BuiltShape& out;
     std::string* error;
+    MeshTreeCache* cache;
 
     void operator()(const BoxShape& b) {
         const glm::vec3 half = glm::max(glm::abs(b.size) * 0.5f, glm::vec3(1e-4f));
@@ -67,16 +102,19 @@ struct Builder {
             static_cast<int>(out.meshIndices.size() / 3), out.meshIndices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(m.vertices.size()),
             out.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
-        out.shape = std::make_unique<btBvhTriangleMeshShape>(iface.get(), true);
+        if (cache && !cache->settings.dir.empty() && m.indices.size() / 3 >= cache->settings.minTriangles)
+            out.shape = cachedMeshShape(out, iface.get(), *cache);
+        else
+            out.shape = std::make_unique<btBvhTriangleMeshShape>(iface.get(), true);
         out.meshInterface = std::move(iface);
     }
 };
 
 }  // namespace
 
-BuiltShape buildShape(const Shape& shape, std::string* error) {
+BuiltShape buildShape(const Shape& shape, std::string* error, MeshTreeCache* cache) {
     BuiltShape out;
-    std::visit(Builder{out, error}, shape);
+    std::visit(Builder{out, error, cache}, shape);
     return out;
 }
 

@@ -172,7 +172,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
         }
     }
     std::string error;
-    BuiltShape built = buildShape(desc.shape, &error);
+    BuiltShape built = buildShape(desc.shape, &error, &w.meshTrees);
     if (!built.shape) {
         spdlog::error("physics: unusable collider shape: {}", error);
         return {};
@@ -260,7 +260,7 @@ void PhysicsWorld::setColliderShape(ColliderId id, const Shape& shape) {
         return;
     }
     std::string error;
-    BuiltShape built = buildShape(shape, &error);
+    BuiltShape built = buildShape(shape, &error, &w.meshTrees);
     if (!built.shape) {
         spdlog::error("physics: unusable collider shape: {}", error);
         return;

@@ -194,6 +194,8 @@ struct WorldImpl {
     PairFilter filter;
     /// The shape of every body without a solid collider.
     btCompoundShape emptyShape{false};
+    /// Where big static meshes keep their collision trees.
+    MeshTreeCache meshTrees;
 
     Slots<BodyRec> bodies;
     Slots<ColliderRec> colliders;

@@ -1,6 +1,7 @@
 #pragma once
-// Content keys for baked navigation data. FNV-1a is fast and stable across runs and machines; it is
-// a cache key, not a defence against anyone crafting collisions.
+// Content keys and checksums for cached and binary files. FNV-1a is fast and stable across runs and
+// machines; it is a cache key and a guard against damaged bytes, not a defence against anyone
+// crafting collisions.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>

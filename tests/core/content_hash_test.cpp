@@ -1,4 +1,4 @@
-#include "engine/nav/backend/nav_hash.h"
+#include "engine/core/content_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace cr {
 
-TEST(NavHash, MatchesPublishedFnv1aValues) {
+TEST(ContentHash, MatchesPublishedFnv1aValues) {
     struct Case { const char* text; std::uint64_t expected; };
     const Case cases[] = {
         {"", 0xcbf29ce484222325ull},
@@ -16,7 +16,7 @@ TEST(NavHash, MatchesPublishedFnv1aValues) {
     for (const auto& c : cases) EXPECT_EQ(fnv1a64(c.text, std::strlen(c.text)), c.expected) << c.text;
 }
 
-TEST(NavHash, PiecewiseEqualsWhole) {
+TEST(ContentHash, PiecewiseEqualsWhole) {
     Fnv1a64 h;
     h.add("foo", 3);
     h.add("bar", 3);

@@ -1,4 +1,4 @@
-#include "engine/nav/backend/nav_hash.h"
+#include "engine/core/content_hash.h"
 
 namespace cr {
 
