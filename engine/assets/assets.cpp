@@ -22,10 +22,8 @@ namespace {
 
 // Whether `file`, with every link followed, still lies under `root` (links followed too): a link in
 // the assets folder that leads elsewhere must not hand the game a file from outside it.
-bool staysInside(const std::filesystem::path& root, const std::filesystem::path& file) {
+bool staysInside(const std::filesystem::path& realRoot, const std::filesystem::path& file) {
     std::error_code ec;
-    const auto realRoot = std::filesystem::canonical(root, ec);
-    if (ec) return false;
     const auto real = std::filesystem::canonical(file, ec);
     if (ec) return false;
     auto [r, f] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
@@ -36,11 +34,22 @@ bool staysInside(const std::filesystem::path& root, const std::filesystem::path&
 
 std::filesystem::path Assets::resolve(const std::string& assetPath) const {
     if (!isSafeAssetPath(assetPath)) return {};
+    // A scene names the same templates and models hundreds of times; each was checked once.
+    if (auto it = resolved_.find(assetPath); it != resolved_.end()) return it->second;
     for (const auto& root : roots_) {
         auto f = root / assetPath;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(f, ec)) continue;
-        if (staysInside(root, f)) return f;
+        auto real = realRoots_.find(root.string());
+        if (real == realRoots_.end()) {
+            const auto canonical = std::filesystem::canonical(root, ec);
+            if (ec) continue;
+            real = realRoots_.emplace(root.string(), canonical).first;
+        }
+        if (staysInside(real->second, f)) {
+            resolved_.emplace(assetPath, f);
+            return f;
+        }
         spdlog::warn("asset \"{}\" in '{}' leads outside that folder and is not used", assetPath, root.string());
     }
     return {};

@@ -16,12 +16,20 @@ public:
     static Assets& instance();
 
     /// Folders searched in order for a relative asset path.
-    void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
-    void addRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+    void setRoots(std::vector<std::filesystem::path> roots) {
+        roots_ = std::move(roots);
+        forgetResolved();
+    }
+    void addRoot(std::filesystem::path root) {
+        roots_.push_back(std::move(root));
+        forgetResolved();
+    }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     /// The file for an asset path, or empty when no root has it. Paths are relative, with '/'
-    /// separators and no '..' part, so content cannot reach outside the asset folders.
+    /// separators and no '..' part, so content cannot reach outside the asset folders. A path found
+    /// once is remembered until the roots change or clearCache() (a missing one is looked for
+    /// again each time).
     std::filesystem::path resolve(const std::string& assetPath) const;
     static bool isSafeAssetPath(const std::string& assetPath);
 
@@ -55,11 +63,21 @@ public:
     std::shared_ptr<T> load(const std::string& assetPath, std::string& error) {
         return std::static_pointer_cast<T>(loadErased(typeid(T), assetPath, error));
     }
-    void clearCache() { cache_.clear(); }
+    void clearCache() {
+        cache_.clear();
+        forgetResolved();
+    }
 
 private:
     std::shared_ptr<void> loadErased(std::type_index type, const std::string& assetPath, std::string& error);
+    void forgetResolved() {
+        resolved_.clear();
+        realRoots_.clear();
+    }
     std::vector<std::filesystem::path> roots_;
+    /// Asset path → its file, and root → the root with every link followed.
+    mutable std::unordered_map<std::string, std::filesystem::path> resolved_;
+    mutable std::unordered_map<std::string, std::filesystem::path> realRoots_;
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::filesystem::path&, std::string&)>> loaders_;
     std::unordered_map<std::type_index,
                        std::function<std::shared_ptr<void>(const std::string&, const std::string&, std::string&)>>

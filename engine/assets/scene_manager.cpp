@@ -9,9 +9,19 @@
 #include <cctype>
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace cr {
 
 namespace {
+
+void returnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 SceneManager::Card readCard(const JsonNode& n) {
     n.expectObject();
@@ -132,6 +142,7 @@ std::string SceneManager::carryOut(const Request& r) {
         auto doc = std::make_shared<const JsonDoc>(JsonDoc::load(file, r.path));
         SceneLoader::Staged staged = SceneLoader::build(world_, doc);
         // Only now that the new scene is complete does the old one go.
+        const bool replacing = loadsDone_ > 0;
         world_.unloadScene();
         Scene s;
         s.id = world_.nextSceneId();
@@ -143,6 +154,9 @@ std::string SceneManager::carryOut(const Request& r) {
         SceneLoader::commit(world_, staged);
         world_.notifySceneLoaded();
         ++loadsDone_;
+        // The old scene's memory goes back to the system, so each reload starts from the same
+        // footprint instead of growing on the freed blocks' fragments.
+        if (replacing) returnFreeMemory();
         lastError_.clear();
         return {};
     } catch (const FileError& e) {

@@ -54,9 +54,10 @@ GuiSystem::GuiSystem() {
     regular_ = addFont(io, "DejaVuSans.ttf", 32);
     bold_ = addFont(io, "DejaVuSans-Bold.ttf", 32);
     io.FontDefault = uiFont_;
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    // The glyphs are laid out here, so text measures the same with or without a renderer; only a
+    // renderer asks for the colour texture. The font files' bytes are not needed after the build.
+    io.Fonts->Build();
+    io.Fonts->ClearInputData();
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 8;
     ImGui::SetCurrentContext(previous ? previous : ctx_);

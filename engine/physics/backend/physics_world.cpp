@@ -10,7 +10,13 @@ namespace cr::phys {
 
 WorldImpl::WorldImpl() {
     installChildPairFilter();
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB),
+    // made up front; a scene of a few dozen touching pairs needs far fewer, and past the pool Bullet
+    // allocates one at a time.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

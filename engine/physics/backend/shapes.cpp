@@ -102,6 +102,14 @@ struct Builder {
             static_cast<int>(out.meshIndices.size() / 3), out.meshIndices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(m.vertices.size()),
             out.meshVertices.data(), static_cast<int>(3 * sizeof(float)));
+        // The box round the corners the triangles use, which Bullet would otherwise find with six
+        // passes over every triangle; it is the same box, so the tree comes out the same.
+        glm::vec3 lo = m.vertices[m.indices[0]], hi = lo;
+        for (auto i : m.indices) {
+            lo = glm::min(lo, m.vertices[i]);
+            hi = glm::max(hi, m.vertices[i]);
+        }
+        iface->setPremadeAabb(btVector3(lo.x, lo.y, lo.z), btVector3(hi.x, hi.y, hi.z));
         if (cache && !cache->settings.dir.empty() && m.indices.size() / 3 >= cache->settings.minTriangles)
             out.shape = cachedMeshShape(out, iface.get(), *cache);
         else
