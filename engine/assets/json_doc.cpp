@@ -92,8 +92,62 @@ std::string jsonKindName(const nlohmann::json& j) {
 JsonDoc JsonDoc::parse(const std::string& text, std::string path) {
     JsonDoc doc;
     doc.path_ = std::move(path);
+    // Almost every file is sound: it is read without placing anything, and its places are found
+    // from the kept text only if a reader reports an error in it. Anything the quick read doubts
+    // is read again the careful way, which says where the fault is.
+    if (doc.parseQuick(text)) {
+        doc.text_ = std::make_shared<const std::string>(text);
+        return doc;
+    }
     if (doc.parseInto(text, /*everyValue=*/false)) doc.text_ = std::make_shared<const std::string>(text);
     return doc;
+}
+
+namespace {
+
+// Ends a quick read early; the careful read that follows reports the fault.
+struct QuickReadDoubt {};
+
+}  // namespace
+
+bool JsonDoc::parseQuick(const std::string& text) {
+    // Per open container: whether it is an object, and the keys met in it so far. An object
+    // that ends with fewer members than keys had one key twice.
+    struct Open {
+        bool object;
+        std::size_t keys;
+    };
+    std::vector<Open> open;
+    auto callback = [&](int, nlohmann::json::parse_event_t ev, nlohmann::json& parsed) -> bool {
+        using E = nlohmann::json::parse_event_t;
+        switch (ev) {
+            case E::object_start:
+            case E::array_start:
+                if (open.size() >= static_cast<std::size_t>(kMaxDepth)) throw QuickReadDoubt{};
+                open.push_back({ev == E::object_start, 0});
+                break;
+            case E::key: ++open.back().keys; break;
+            case E::object_end:
+                if (parsed.size() != open.back().keys) throw QuickReadDoubt{};
+                open.pop_back();
+                break;
+            case E::array_end: open.pop_back(); break;
+            case E::value: break;
+        }
+        return true;
+    };
+    try {
+        root_ = nlohmann::json::parse(text.begin(), text.end(), callback, /*allow_exceptions=*/true,
+                                      /*ignore_comments=*/false);
+    } catch (const QuickReadDoubt&) {
+        root_ = nullptr;
+        return false;
+    } catch (const nlohmann::json::exception&) {
+        root_ = nullptr;
+        return false;
+    }
+    places_ = Places{};
+    return true;
 }
 
 std::string JsonDoc::Places::childKey(std::uint32_t parent, std::string_view token) {

@@ -43,8 +43,9 @@ private:
 /// - numbers: a number beyond the double range (`1e400`, a 400-digit integer) is an error where it
 ///   starts; asNumber() accepts only what fits a 32-bit float, asInt() only the 32-bit int range;
 /// - a key given twice in one object is an error at its second use;
-/// - memory for the positions is linear in the file (one entry per value and key; plain values
-///   inside arrays are placed only when an error asks for one).
+/// - positions cost nothing until a reader reports an error: a sound file is read without placing
+///   anything (its text is kept), and the first error report places every value once, in memory
+///   linear in the file (one entry per value and key).
 class JsonDoc {
 public:
     /// Deepest nesting of arrays and objects a file may have. Real files stay under 20.
@@ -80,6 +81,9 @@ private:
         std::uint32_t find(const std::string& pointer, bool& exact) const;
     };
 
+    /// Parses into this document placing nothing; false (and nothing kept) when the text has a
+    /// fault of any kind, which parseInto then reports where it stands.
+    bool parseQuick(const std::string& text);
     /// Parses into this document; true when plain values in arrays were left out of the places.
     bool parseInto(const std::string& text, bool everyValue);
     /// The places with every value in them, parsing the text again the first time one is missing.
@@ -88,7 +92,7 @@ private:
     nlohmann::json root_;
     std::string path_;
     mutable Places places_;
-    /// The text, kept while places_ lacks the plain values of arrays.
+    /// The text, kept while places_ lacks some values (all of them after a quick read).
     mutable std::shared_ptr<const std::string> text_;
 };
 

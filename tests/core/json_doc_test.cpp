@@ -35,6 +35,9 @@ TEST(JsonPositions, SyntaxErrorsAndDuplicateKeysNameLineAndColumn) {
     const Case cases[] = {
         {"{\n  \"a\": 1,\n  \"b\": tru\n}", "bad.json:3:"},
         {"{\"a\": 1,\n \"a\": 2}", "bad.json:2:2: duplicate key \"a\""},
+        // A key twice deep inside, beside objects that are sound, and one given three times.
+        {"{\"s\": {\"x\": 1}, \"t\": [{\"y\": 2},\n {\"z\": 3, \"w\": {}, \"z\": 4}]}", "bad.json:2:20: duplicate key \"z\""},
+        {"[{\"k\": 1, \"k\": 2, \"k\": 3}]", "bad.json:1:11: duplicate key \"k\""},
         {"[1, 2", "bad.json:1:6:"},
         {"", "bad.json:1:1:"},
     };

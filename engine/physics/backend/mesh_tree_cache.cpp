@@ -24,7 +24,7 @@ constexpr std::size_t kAlignment = 16;
 
 // Every index a traversal can follow stays inside the tree, and every leaf names a triangle of the
 // mesh: Bullet walks the stored indices without checking them.
-bool treeFits(btOptimizedBvh& tree, int triangles, std::string& why) {
+bool treeFits(btQuantizedBvh& tree, int triangles, std::string& why) {
     if (!tree.isQuantized()) {
         why = "the tree is not quantised";
         return false;
@@ -88,10 +88,12 @@ StoredMeshTree& StoredMeshTree::operator=(StoredMeshTree&& o) noexcept {
 
 StoredMeshTree::~StoredMeshTree() { release(); }
 
+btOptimizedBvh* StoredMeshTree::tree() const { return reinterpret_cast<btOptimizedBvh*>(tree_); }
+
 void StoredMeshTree::release() {
     // The tree's arrays point into the buffer and own nothing; its destructor frees nothing but must
     // still run before the memory goes.
-    if (tree_) tree_->~btOptimizedBvh();
+    if (tree_) tree_->~btQuantizedBvh();
     if (buffer_) btAlignedFree(buffer_);
     tree_ = nullptr;
     buffer_ = nullptr;
@@ -187,7 +189,7 @@ StoredMeshTree readMeshTree(const std::vector<unsigned char>& bytes, std::uint64
     }
     std::memcpy(buffer, r.here(), size);
     out.buffer_ = buffer;
-    btOptimizedBvh* tree = btOptimizedBvh::deSerializeInPlace(buffer, size, false);
+    btQuantizedBvh* tree = btQuantizedBvh::deSerializeInPlace(buffer, size, false);
     if (!tree) {
         why = "Bullet refused the stored tree";
         out.release();

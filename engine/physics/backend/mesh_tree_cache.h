@@ -17,6 +17,7 @@
 #include <vector>
 
 class btOptimizedBvh;
+class btQuantizedBvh;
 
 namespace cr::phys {
 
@@ -35,7 +36,7 @@ struct MeshTreeCacheCounts {
     int rejected = 0;
 };
 
-/// A tree read from a file: Bullet's object lives inside `buffer` (16-byte aligned), which must
+/// A tree read from a file: Bullet's object lives inside its buffer (16-byte aligned), which must
 /// outlive every shape using it.
 class StoredMeshTree {
 public:
@@ -43,14 +44,17 @@ public:
     StoredMeshTree(StoredMeshTree&&) noexcept;
     StoredMeshTree& operator=(StoredMeshTree&&) noexcept;
     ~StoredMeshTree();
-    btOptimizedBvh* tree() const { return tree_; }
+    /// The tree as a mesh shape takes it. Bullet reads a stored tree back as its base class (the
+    /// optimised tree adds only functions to it) and hands it to shapes as the optimised one, as
+    /// its own in-place reader does.
+    btOptimizedBvh* tree() const;
     explicit operator bool() const { return tree_ != nullptr; }
 
 private:
     friend StoredMeshTree readMeshTree(const std::vector<unsigned char>&, std::uint64_t, int, std::string&);
     void release();
     unsigned char* buffer_ = nullptr;
-    btOptimizedBvh* tree_ = nullptr;
+    btQuantizedBvh* tree_ = nullptr;
 };
 
 /// Content key of a mesh's tree: the vertices (x, y, z floats) and indices as Bullet gets them,

@@ -12,6 +12,13 @@ namespace cr::phys {
 
 namespace {
 
+// What a collider keeps of its description: a mesh's triangles live in its built shape already, so
+// the record keeps only that it is a mesh (a second copy of a big ground would double its memory).
+Shape recordOf(const Shape& shape) {
+    if (isMesh(shape)) return MeshShape{};
+    return shape;
+}
+
 bool isIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f &&
            std::abs(std::abs(t.getRotation().w()) - 1.0f) < 1e-6f;
@@ -181,7 +188,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     ColliderRec& c = *rec;
     c.world = &w;
     c.kind = body ? ColliderKind::Attached : ColliderKind::Static;
-    c.shape = desc.shape;
+    c.shape = recordOf(desc.shape);
     c.built = std::move(built);
     c.body = body;
     c.pose = desc.pose;
@@ -268,7 +275,7 @@ void PhysicsWorld::setColliderShape(ColliderId id, const Shape& shape) {
     const bool was = c->plugged;
     w.unplug(*c);
     if (c->object) c->object->setCollisionShape(nullptr);
-    c->shape = shape;
+    c->shape = recordOf(shape);
     c->built = std::move(built);
     c->tagShape();
     if (was) w.plug(*c);

@@ -45,6 +45,7 @@ struct ColliderRec {
     WorldImpl* world = nullptr;
     ColliderId id;
     ColliderKind kind = ColliderKind::Static;
+    /// Its description; a mesh's is kept empty (its triangles are in `built`).
     Shape shape;
     BuiltShape built;
     BodyRec* body = nullptr;
