@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/bindings.h"
+#include "engine/platform/sound_output.h"
 #include "engine/input/sdl_input.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/physics_layers.h"
@@ -162,7 +163,9 @@ int runGame(const RunOptions& o) {
             return true;
         });
     }
-    AudioDevice::instance().open(!o.headless);
+    const bool sound = !o.headless && soundOutputMayExist();
+    if (!o.headless && !sound) spdlog::info("no sound card or sound server: playing silently");
+    AudioDevice::instance().open(sound);
     const std::filesystem::path dataDir = dataDirFor(o);
     std::unique_ptr<Settings> settings = Settings::open(dataDir);
 

@@ -7,34 +7,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace cr {
-
-namespace {
-
-// On Linux with neither a sound server nor a sound card (a server, a container, CI), SDL's last
-// resort is ALSA, whose library prints a screenful of "cannot find card" lines to the terminal
-// before it fails. With nothing to play on, the device is not opened at all. A driver named in
-// SDL_AUDIODRIVER is always tried.
-bool nothingToPlayOn() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    if (std::getenv("SDL_AUDIODRIVER")) return false;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (std::getenv("PULSE_SERVER")) return false;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
-        for (const char* socket : {"pulse/native", "pipewire-0"})
-            if (fs::exists(fs::path(run) / socket, ec)) return false;
-    return !fs::exists("/dev/snd", ec);
-#else
-    return false;
-#endif
-}
-
-}  // namespace
 
 AudioDevice& AudioDevice::instance() {
     static AudioDevice d;
@@ -44,10 +18,6 @@ AudioDevice& AudioDevice::instance() {
 bool AudioDevice::open(bool allowDevice) {
     if (open_ || tried_ || !allowDevice) return open_;
     tried_ = true;
-    if (nothingToPlayOn()) {
-        spdlog::info("no sound card or sound server: playing silently");
-        return false;
-    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("no audio: {}", SDL_GetError());
         return false;
