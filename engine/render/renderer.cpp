@@ -354,7 +354,23 @@ void Renderer::drawScene(const CameraDesc& camera) {
     }
 
     list_.clear();
-    buildOpaqueBatches(items_, opaque_, camera.position, forward, list_);
+    // Things wholly beyond the shadows' reach draw with the variant that looks up no shadow: in
+    // them the shadow has faded to nothing anyway, and the lookups are most of a pixel's cost.
+    std::size_t shadowedBatches = 0;
+    if (shadows) {
+        std::vector<std::uint32_t> nearItems, farItems;
+        for (std::uint32_t i : opaque_) {
+            glm::vec3 c;
+            float r;
+            itemSphere(items_[i], c, r);
+            (glm::dot(c - camera.position, forward) - r > lighting_.shadowDistance ? farItems : nearItems).push_back(i);
+        }
+        buildOpaqueBatches(items_, nearItems, camera.position, forward, list_);
+        shadowedBatches = list_.batches.size();
+        buildOpaqueBatches(items_, farItems, camera.position, forward, list_);
+    } else {
+        buildOpaqueBatches(items_, opaque_, camera.position, forward, list_);
+    }
     const std::size_t opaqueBatches = list_.batches.size();
     segmentEnds_.clear();
     for (const auto& seg : segments_) {
@@ -390,7 +406,9 @@ void Renderer::drawScene(const CameraDesc& camera) {
     glCullFace(GL_BACK);
     if (shadows) shadowMap_->bindTexture(kShadowUnit);
 
-    drawBatches(list_, 0, opaqueBatches, instanceBuffer_, clipFromWorld, shadowFromWorld, shadowTexel, camera, shadows);
+    drawBatches(list_, 0, shadowedBatches, instanceBuffer_, clipFromWorld, shadowFromWorld, shadowTexel, camera, shadows);
+    drawBatches(list_, shadowedBatches, opaqueBatches, instanceBuffer_, clipFromWorld, shadowFromWorld, shadowTexel,
+                camera, false);
     checkGlErrors("opaque pass");
 
     // After the opaque pass, so the sky shades only the pixels nothing covers.
