@@ -33,11 +33,45 @@ TEST(CourseGenerator, TheShippedDataGivesTheSceneAndItsMeshesWithNoProblems) {
     const Generated& g = generated();
     EXPECT_TRUE(g.problems.empty()) << g.problems.front();
     const std::set<std::string> expected = {"scenes/race.json", "course/pace.json", "course/ground.mesh.bin",
-                                            "course/grass_dark.mesh.bin", "course/path.mesh.bin", "course/walk.mesh.bin",
+                                            "course/path.mesh.bin", "course/walk.mesh.bin",
                                             "course/water.mesh.bin", "course/mud.mesh.bin", "course/hills.mesh.bin"};
     std::set<std::string> got;
-    for (const auto& [path, text] : g.files) got.insert(path);
+    int grassTiles = 0, darkTiles = 0;
+    for (const auto& [path, text] : g.files) {
+        if (path.rfind("course/ground_", 0) == 0) ++grassTiles;
+        else if (path.rfind("course/grass_dark_", 0) == 0) ++darkTiles;
+        else got.insert(path);
+    }
     EXPECT_EQ(got, expected);
+    // The drawn ground comes in tiles of both grass tones.
+    EXPECT_GT(grassTiles, 8);
+    EXPECT_GT(darkTiles, 8);
+}
+
+TEST(CourseGenerator, TheDrawnGroundHasEachCellOnceAndLeavesOutWhatTheDirtHides) {
+    std::size_t groundTriangles = 0, drawn = 0;
+    std::set<std::pair<long, long>> centres;
+    bool twice = false;
+    for (const auto& [path, text] : generated().files) {
+        const bool tile = path.rfind("course/ground_", 0) == 0 || path.rfind("course/grass_dark_", 0) == 0;
+        if (path != "course/ground.mesh.bin" && !tile) continue;
+        cr::TriangleMesh mesh;
+        std::string why;
+        ASSERT_TRUE(cr::TriangleMesh::fromBinary(reinterpret_cast<const unsigned char*>(text.data()), text.size(), mesh, why))
+            << path << ": " << why;
+        if (!tile) {
+            groundTriangles = mesh.triangleCount();
+            continue;
+        }
+        drawn += mesh.triangleCount();
+        for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const cr::Vec3 c = (mesh.corner(t, 0) + mesh.corner(t, 1) + mesh.corner(t, 2)) / 3.0f;
+            twice = twice || !centres.insert({std::lround(c.x * 10), std::lround(c.z * 10)}).second;
+        }
+    }
+    EXPECT_FALSE(twice) << "a ground triangle is drawn by two tiles";
+    EXPECT_LT(drawn, groundTriangles) << "the ground under the dirt is still drawn";
+    EXPECT_GT(drawn, groundTriangles * 9 / 10) << "more ground left out than the dirt covers";
 }
 
 TEST(CourseGenerator, TheSameDataGivesTheSameFilesInAnotherProcess) {

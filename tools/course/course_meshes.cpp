@@ -3,7 +3,9 @@
 #include "tools/course/rng.h"
 #include "tools/course/surface_meshes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace cr::course {
 
@@ -37,9 +39,7 @@ CourseMeshes buildMeshes(const CourseModel& m) {
         const float v = std::sin(c.x * 0.045f + 1.3f) * std::cos(c.z * 0.038f - 0.4f) + 0.6f * std::sin((c.x + c.z) * 0.09f);
         return v >= 0.35f;
     });
-    (void)light;
     for (Vec3& p : dark.positions) p.y += 0.03f;
-    out.grassDark = std::move(dark);
 
     auto onGround = [&](float lift) { return [&ground, lift](Vec2 p) { return ground.heightAt(p) + lift; }; };
     StripShape dirt;
@@ -52,6 +52,40 @@ CourseMeshes buildMeshes(const CourseModel& m) {
     dirt.edgeOffset = [](float s, int side) { return 0.3f * noise1(side < 0 ? 11u : 23u, s, 3.5f); };
     dirt.height = onGround(t.dirtOffset);
     out.dirt = strip(line.centre(), dirt);
+
+    // Ground the dirt hides whole is not drawn: every corner well inside the dirt's narrowest edge
+    // (the ragged edge moves it in by up to kRagged).
+    const float kRagged = 0.3f, kMargin = 0.15f;
+    const float pathLength = line.centre().length();
+    auto underDirt = [&](Vec3 p) {
+        const auto n = line.centre().nearest({p.x, p.z}, line.maxHalfWidth() + 1.0f);
+        return n && n->s > 1.0f && n->s < pathLength - 1.0f && n->distance < line.halfWidth(n->s) - kRagged - kMargin;
+    };
+    auto uncovered = [&](const TriangleMesh& mesh) {
+        std::vector<char> hidden(mesh.positions.size());
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i) hidden[i] = underDirt(mesh.positions[i]);
+        TriangleMesh keep;
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;
+        for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
+            const std::uint32_t* tri = &mesh.indices[t * 3];
+            if (hidden[tri[0]] && hidden[tri[1]] && hidden[tri[2]]) continue;
+            for (int k = 0; k < 3; ++k) {
+                auto [it, fresh] = remap.try_emplace(tri[k], static_cast<std::uint32_t>(keep.positions.size()));
+                if (fresh) keep.positions.push_back(mesh.positions[tri[k]]);
+                keep.indices.push_back(it->second);
+            }
+        }
+        return keep;
+    };
+    // About 80 world units a tile: a few dozen draws, most of them out of view at any time.
+    const float tileSize = ground.cell() * 32;
+    const Vec2 extent = ground.max() - ground.min();
+    const int across = std::max(1, static_cast<int>(std::ceil(extent.x / tileSize)));
+    const int down = std::max(1, static_cast<int>(std::ceil(extent.y / tileSize)));
+    for (TriangleMesh& t : splitIntoTiles(uncovered(light), ground.min(), tileSize, across, down))
+        if (t.triangleCount() > 0) out.groundTiles.push_back(std::move(t));
+    for (TriangleMesh& t : splitIntoTiles(uncovered(dark), ground.min(), tileSize, across, down))
+        if (t.triangleCount() > 0) out.darkTiles.push_back(std::move(t));
 
     StripShape walk;
     walk.s0 = 0;

@@ -8,8 +8,13 @@
 namespace cr::course {
 
 struct CourseMeshes {
-    TriangleMesh ground;      ///< the whole ground grid: drawn in light grass, and walked on
-    TriangleMesh grassDark;   ///< patches of darker grass: some of its triangles, laid just above
+    TriangleMesh ground;      ///< the whole ground grid, walked on (the collider)
+    /// The ground as it is drawn, in square tiles (so a camera passes over the tiles it cannot see,
+    /// and far tiles skip the shadow lookups): the light grass, and the patches of darker grass
+    /// cut out of it, without the triangles the dirt covers whole. No pixel of ground is drawn
+    /// twice. Empty tiles are left out.
+    std::vector<TriangleMesh> groundTiles;
+    std::vector<TriangleMesh> darkTiles;
     TriangleMesh dirt;
     TriangleMesh walk;
     TriangleMesh water;

@@ -69,11 +69,19 @@ Generated generateCourse(const std::filesystem::path& dataDir, float mapPixelsPe
     for (const std::string& p : checkCourse(data, *model.line, model.layout, model.lines)) g.problems.push_back(p);
 
     const CourseMeshes meshes = buildMeshes(model);
-    const MeshAssets assets;
-    const std::pair<const std::string*, const TriangleMesh*> out[] = {
-        {&assets.ground, &meshes.ground}, {&assets.grassDark, &meshes.grassDark}, {&assets.dirt, &meshes.dirt},
+    MeshAssets assets;
+    std::vector<std::pair<const std::string*, const TriangleMesh*>> out = {
+        {&assets.ground, &meshes.ground}, {&assets.dirt, &meshes.dirt},
         {&assets.walk, &meshes.walk}, {&assets.water, &meshes.water}, {&assets.mud, &meshes.mud},
         {&assets.hills, &meshes.hills}};
+    auto tilePath = [](const char* stem, std::size_t i) {
+        const std::string n = std::to_string(i);
+        return std::string("course/") + stem + "_" + std::string(n.size() < 2 ? 2 - n.size() : 0, '0') + n + ".mesh.bin";
+    };
+    for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i) assets.groundTiles.push_back(tilePath("ground", i));
+    for (std::size_t i = 0; i < meshes.darkTiles.size(); ++i) assets.darkTiles.push_back(tilePath("grass_dark", i));
+    for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i) out.push_back({&assets.groundTiles[i], &meshes.groundTiles[i]});
+    for (std::size_t i = 0; i < meshes.darkTiles.size(); ++i) out.push_back({&assets.darkTiles[i], &meshes.darkTiles[i]});
     for (const auto& [path, mesh] : out) {
         if (std::string why = mesh->validate(); !why.empty()) g.problems.push_back(*path + ": " + why);
         g.files[*path] = meshBinary(*mesh);

@@ -7,13 +7,17 @@
 #include "tools/course/scene_json.h"
 
 #include <string>
+#include <vector>
 
 namespace cr::course {
 
 /// Asset paths of the generated meshes the scene draws and walks on.
 struct MeshAssets {
     std::string ground = "course/ground.mesh.bin";
-    std::string grassDark = "course/grass_dark.mesh.bin";
+    /// The drawn ground's tiles, light and dark grass (course/ground_NN.mesh.bin,
+    /// course/grass_dark_NN.mesh.bin), as many as the meshes have.
+    std::vector<std::string> groundTiles;
+    std::vector<std::string> darkTiles;
     std::string dirt = "course/path.mesh.bin";
     std::string walk = "course/walk.mesh.bin";
     std::string water = "course/water.mesh.bin";

@@ -28,10 +28,13 @@ Json groundObjects(const CourseModel& m, const MeshAssets& meshes) {
     Json ground = object("Ground");
     ground["id"] = "ground";
     ground["layer"] = kGroundLayer;
-    addComponent(ground, comp::meshRenderer(meshes.ground, kGrassLight, false, false));
     addComponent(ground, comp::meshCollider(meshes.ground));
     addComponent(ground, comp::navSurface(meshes.walk));
-    addChild(ground, drawn("GrassDark", meshes.grassDark, kGrassDark));
+    // Drawn in tiles of light and dark grass (see CourseMeshes); the collider is the whole grid.
+    for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i)
+        addChild(ground, drawn(numbered("Grass", i, 2), meshes.groundTiles[i], kGrassLight));
+    for (std::size_t i = 0; i < meshes.darkTiles.size(); ++i)
+        addChild(ground, drawn(numbered("GrassDark", i, 2), meshes.darkTiles[i], kGrassDark));
     addChild(ground, drawn("Path", meshes.dirt, kDirt));
     addChild(ground, drawn("Mud", meshes.mud, kMud));
     addChild(ground, drawn("Water", meshes.water, kWater, true));

@@ -139,4 +139,22 @@ std::pair<TriangleMesh, TriangleMesh> splitTriangles(const TriangleMesh& mesh, c
     return {std::move(parts[0]), std::move(parts[1])};
 }
 
+std::vector<TriangleMesh> splitIntoTiles(const TriangleMesh& mesh, Vec2 min, float tile, int across, int down) {
+    std::vector<TriangleMesh> tiles(static_cast<std::size_t>(across * down));
+    std::vector<std::unordered_map<std::uint32_t, std::uint32_t>> remap(tiles.size());
+    for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
+        const Vec3 c = (mesh.corner(t, 0) + mesh.corner(t, 1) + mesh.corner(t, 2)) / 3.0f;
+        const int ix = std::clamp(static_cast<int>(std::floor((c.x - min.x) / tile)), 0, across - 1);
+        const int iz = std::clamp(static_cast<int>(std::floor((c.z - min.y) / tile)), 0, down - 1);
+        const std::size_t which = static_cast<std::size_t>(iz * across + ix);
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t src = mesh.indices[t * 3 + static_cast<std::size_t>(k)];
+            auto [it, fresh] = remap[which].try_emplace(src, static_cast<std::uint32_t>(tiles[which].positions.size()));
+            if (fresh) tiles[which].positions.push_back(mesh.positions[src]);
+            tiles[which].indices.push_back(it->second);
+        }
+    }
+    return tiles;
+}
+
 }  // namespace cr::course

@@ -38,4 +38,9 @@ TriangleMesh hillRing(Vec2 min, Vec2 max, float width, float cell, float hillHei
 /// The triangles whose centre `keep` accepts, and the others, each with only the corners it uses.
 std::pair<TriangleMesh, TriangleMesh> splitTriangles(const TriangleMesh& mesh, const std::function<bool(Vec3 centre)>& keep);
 
+/// The triangles in square tiles of `tile` world units from `min` (x, z), by the tile their centre
+/// falls in, row by row (`across` tiles a row; centres outside go to the nearest edge tile). Each
+/// tile keeps only the corners it uses; tiles no triangle falls in are empty.
+std::vector<TriangleMesh> splitIntoTiles(const TriangleMesh& mesh, Vec2 min, float tile, int across, int down);
+
 }  // namespace cr::course
