@@ -16,6 +16,16 @@ constexpr float kMaxRayLength = 10000.0f;
 // A ray origin this far inside a collider counts as inside (world units).
 constexpr float kInsideMargin = 1e-4f;
 
+// What rays and sphere casts see: the broadphase's first cut by layer and trigger, then the exact
+// collider's (a compound body's broadphase group is the union of its colliders' layers).
+bool queryMaySee(const btBroadphaseProxy* proxy, const RayQuery& query) {
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & query.layerMask) == 0) return false;
+    return query.hitTriggers || !isTriggerObject(proxy);
+}
+bool querySees(const ColliderRec* c, const RayQuery& query) {
+    return c && (layerBit(c->layer) & query.layerMask) != 0 && (!c->trigger || query.hitTriggers);
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     const WorldImpl& w;
     RayQuery query;
@@ -29,18 +39,12 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
                  float len, bool everyHit)
         : w(world), query(q), from(a), to(b), length(len), all(everyHit) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & query.layerMask) == 0) {
-            return false;
-        }
-        return query.hitTriggers || !isTriggerObject(proxy);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryMaySee(proxy, query); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
         const ColliderRec* c = colliderOfObject(o, childIndexOf(o, r.m_localShapeInfo));
-        if (!c || (layerBit(c->layer) & query.layerMask) == 0) return m_closestHitFraction;
-        if (c->trigger && !query.hitTriggers) return m_closestHitFraction;
+        if (!querySees(c, query)) return m_closestHitFraction;
         if (!isMesh(c->shape)) {
             const btTransform shapeWorld = w.colliderWorld(*c) * c->centreLocal();
             const glm::vec3 local = toGlm(shapeWorld.invXform(from));
@@ -81,16 +85,12 @@ struct SphereSweep : btCollisionWorld::ConvexResultCallback {
 
     SphereSweep(const RayQuery& q, const btVector3& d) : query(q), dir(d) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & query.layerMask) == 0) return false;
-        return query.hitTriggers || !isTriggerObject(proxy);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return queryMaySee(proxy, query); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
         const ColliderRec* c = colliderOfObject(o, childIndexOf(o, r.m_localShapeInfo));
-        if (!c || (layerBit(c->layer) & query.layerMask) == 0) return m_closestHitFraction;
-        if (c->trigger && !query.hitTriggers) return m_closestHitFraction;
+        if (!querySees(c, query)) return m_closestHitFraction;
         btVector3 n;
         if (!facingNormal(r, normalInWorld, dir, n)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
