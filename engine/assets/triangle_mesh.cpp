@@ -252,6 +252,11 @@ bool TriangleMesh::fromBinary(const unsigned char* data, std::size_t size, Trian
               std::to_string(kBinaryVersion) + ")";
         return false;
     }
+    // The checksum covers only what follows the header, so a header bit flipped here is caught here.
+    if (reserved != 0) {
+        why = "damaged: the header's reserved word is " + std::to_string(reserved) + ", not 0";
+        return false;
+    }
     // In 64 bits: two 32-bit counts cannot overflow it.
     const std::uint64_t need = std::uint64_t{corners} * sizeof(Vec3) + std::uint64_t{count} * sizeof(std::uint32_t);
     if (need != r.remaining()) {

@@ -188,6 +188,7 @@ TEST(TriangleMesh, DamagedBinaryFilesSayWhatIsWrongAndLoadNothing) {
         {"a JSON file", [](Bytes& b) { const std::string j = R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1]})"; b.assign(j.begin(), j.end()); },
          "not a binary mesh file (it does not start with \"CRTRIMSH\")"},
         {"next version", [&](Bytes& b) { put32(b, 8, 2); }, "binary mesh version 2 (this game reads version 1)"},
+        {"reserved word set", [&](Bytes& b) { put32(b, 20, 0x10000000u); }, "damaged: the header's reserved word is 268435456, not 0"},
         {"cut short", [](Bytes& b) { b.resize(b.size() - 4); },
          "4 corners and 6 indices need 72 bytes after the header; the file has 68 (it is cut short)"},
         {"padded", [](Bytes& b) { b.push_back(0); },
