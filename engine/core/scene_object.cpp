@@ -17,6 +17,13 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setLayer(int l) {
+    const int clamped = l < 0 ? 0 : (l > 31 ? 31 : l);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    if (TransformWatch* w = transform_->watch()) w->notice();
+}
+
 SceneObject* SceneObject::parentObject() const {
     Transform* p = transform_->parent();
     return p ? &p->object() : nullptr;

@@ -29,7 +29,8 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
     /// Layer 0..31 (physics filtering, ray masks, camera culling).
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
+    /// 0..31 (values outside are clamped); a watcher of the transform hears of a change.
+    void setLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     /// Own flag and every parent's.

@@ -7,11 +7,31 @@
 
 namespace cr {
 
+Transform::~Transform() {
+    if (watch_) watch_->transform = nullptr;
+}
+
+void Transform::setWatch(TransformWatch* w) {
+    if (watch_ == w) return;
+    if (watch_) watch_->transform = nullptr;
+    watch_ = w;
+    if (w) w->transform = this;
+}
+
 void Transform::markDirty() {
     // A pose change moves every descendant too, so their cached world values and versions go stale.
     dirty_ = true;
     ++version_;
+    if (watch_) watch_->notice();
     for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::markReparented() {
+    if (watch_) {
+        watch_->reparented = true;
+        watch_->notice();
+    }
+    for (Transform* c : children_) c->markReparented();
 }
 
 void Transform::recompute() const {
@@ -118,6 +138,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     } else {
         markDirty();
     }
+    markReparented();
     // Activation follows the new parent.
     object().refreshActive(parent_ ? parent_->object().activeInHierarchy() : true);
 }

@@ -8,10 +8,35 @@ namespace cr {
 
 enum class Space { Self, World };
 
+class Transform;
+
+/// Hears, without a call, that a scene object's world pose changed (set by hand, carried along by a
+/// parent, re-parented) or its layer did: the transform queues the watch on the watcher's list,
+/// once until the watcher drains it. A system that mirrors objects elsewhere (physics) keeps one
+/// per object it mirrors; a transform that nobody watches pays one null test per change.
+struct TransformWatch {
+    /// Where the transform queues the watch; its watcher drains it.
+    std::vector<TransformWatch*>* queue = nullptr;
+    /// The transform watched; null once it is gone.
+    Transform* transform = nullptr;
+    /// On the queue and not drained yet.
+    bool queued = false;
+    /// The transform or one above it changed parent since the watcher last cleared this.
+    bool reparented = false;
+
+    void notice() {
+        if (queued || !queue) return;
+        queued = true;
+        queue->push_back(this);
+    }
+};
+
 /// Position, rotation and scale of an object in its parent, and the parent-child tree. Every scene
 /// object has exactly one, as its first component. World values are cached and recomputed lazily.
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     Vec3 localPosition() const { return localPos_; }
     Quat localRotation() const { return localRot_; }
     Vec3 localScale() const { return localScale_; }
@@ -74,9 +99,15 @@ public:
     static uint64_t hierarchyEpoch() { return epoch_; }
     static void bumpHierarchyEpoch() { ++epoch_; }
 
+    /// The watch told of this object's changes (one at most), or null.
+    TransformWatch* watch() const { return watch_; }
+    /// Watches this transform with `w` (null: nobody); a watch set before is let go.
+    void setWatch(TransformWatch* w);
+
 private:
     friend class World;
     void markDirty();
+    void markReparented();
     void recompute() const;
 
     Vec3 localPos_{0};
@@ -87,6 +118,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    TransformWatch* watch_ = nullptr;
     static inline uint64_t epoch_ = 1;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace cr;
 
 namespace {
@@ -82,6 +85,66 @@ TEST(Transforms, ChildrenKeepOrderAndActivationFollowsParent) {
     // A transform cannot become its own descendant's child.
     p.setParent(&a);
     EXPECT_EQ(p.parent(), nullptr);
+}
+
+// A watch hears of every change of its object's world pose or layer once until drained, and of
+// nothing else; re-parenting marks the whole moved subtree.
+TEST(Transforms, WatchHearsPoseAndLayerChangesOnce) {
+    World w;
+    Transform& parent = w.createObject("parent").transform();
+    Transform& child = w.createObject("child", &parent).transform();
+    Transform& other = w.createObject("other").transform();
+    std::vector<TransformWatch*> queue;
+    TransformWatch parentWatch{&queue};
+    TransformWatch childWatch{&queue};
+    parent.setWatch(&parentWatch);
+    child.setWatch(&childWatch);
+    EXPECT_EQ(childWatch.transform, &child);
+    auto drain = [&] {
+        std::vector<TransformWatch*> seen;
+        seen.swap(queue);
+        for (TransformWatch* t : seen) t->queued = false;
+        return seen;
+    };
+    using Seen = std::vector<TransformWatch*>;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Seen heard;
+    };
+    const Case cases[] = {
+        {"reading", [&] { (void)child.position(); (void)parent.localToWorld(); }, {}},
+        {"child moved", [&] { child.setLocalPosition({1, 0, 0}); }, {&childWatch}},
+        {"parent turned", [&] { parent.setRotation(eulerToQuat({0, 30, 0})); }, {&parentWatch, &childWatch}},
+        {"parent scaled twice", [&] { parent.setLocalScale({2, 2, 2}); parent.translate({0, 1, 0}); }, {&parentWatch, &childWatch}},
+        {"whole pose", [&] { child.setLocalPose({0, 0, 1}, Quat(1, 0, 0, 0), Vec3(1)); }, {&childWatch}},
+        {"layer", [&] { child.object().setLayer(5); }, {&childWatch}},
+        {"same layer", [&] { child.object().setLayer(5); }, {}},
+        {"someone else", [&] { other.setPosition({3, 3, 3}); }, {}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(drain(), c.heard) << c.what;
+        EXPECT_FALSE(childWatch.reparented) << c.what;
+    }
+
+    // Re-parenting marks the moved subtree, not its old or new parent.
+    TransformWatch otherWatch{&queue};
+    other.setWatch(&otherWatch);
+    parent.setParent(&other);
+    EXPECT_EQ(drain(), (Seen{&parentWatch, &childWatch}));
+    EXPECT_TRUE(parentWatch.reparented && childWatch.reparented);
+    EXPECT_FALSE(otherWatch.reparented);
+
+    // A watch let go hears nothing; a transform that goes forgets its watch.
+    child.setWatch(nullptr);
+    EXPECT_EQ(childWatch.transform, nullptr);
+    child.setLocalPosition({5, 0, 0});
+    EXPECT_EQ(drain(), Seen{});
+    w.destroyNow(other.object());
+    w.tick(1.0 / 60);  // the frame's end frees what was destroyed
+    EXPECT_EQ(otherWatch.transform, nullptr);
+    EXPECT_EQ(parentWatch.transform, nullptr);
 }
 
 }  // namespace
