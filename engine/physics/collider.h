@@ -20,6 +20,7 @@ class TypeRegistry;
 
 class CharacterController;
 class PhysicsSystem;
+struct PhysicsMirror;
 class Rigidbody;
 
 class Collider : public Behaviour {
@@ -73,6 +74,7 @@ private:
     phys::ControllerId controllerId_;
     Rigidbody* body_ = nullptr;
     std::size_t slot_ = 0;
+    PhysicsMirror* mirror_ = nullptr;
     std::uint64_t seenVersion_ = 0;
     const void* seenParent_ = nullptr;
     Vec3 seenScale_{1};

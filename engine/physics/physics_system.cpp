@@ -63,6 +63,7 @@ PhysicsSystem::~PhysicsSystem() {
     for (Rigidbody* rb : bodies_) {
         rb->system_ = nullptr;
         rb->id_ = {};
+        rb->mirror_ = nullptr;
         rb->attached_.clear();
     }
     for (Collider* c : colliders_) {
@@ -70,6 +71,10 @@ PhysicsSystem::~PhysicsSystem() {
         c->id_ = {};
         c->controllerId_ = {};
         c->body_ = nullptr;
+        c->mirror_ = nullptr;
+    }
+    for (auto& m : mirrors_) {
+        if (m->transform) m->transform->setWatch(nullptr);
     }
     for (WheeledVehicle* v : vehicles_) {
         v->system_ = nullptr;
@@ -145,6 +150,9 @@ void PhysicsSystem::joinBody(Rigidbody& rb) {
     rb.kinematicInWorld_ = d.kinematic;
     rb.slot_ = bodies_.size();
     bodies_.push_back(&rb);
+    PhysicsMirror& mirror = mirrorOf(t);
+    mirror.body = &rb;
+    rb.mirror_ = &mirror;
     rb.seenVersion_ = t.poseVersion();
     rb.seenParent_ = t.parent();
     rb.teleportNext_ = false;
@@ -174,6 +182,7 @@ void PhysicsSystem::leaveBody(Rigidbody& rb, bool notify) {
     backend_.removeBody(rb.id_);
     rb.id_ = {};
     rb.attached_.clear();
+    unmirror(rb);
     if (rb.slot_ < bodies_.size() && bodies_[rb.slot_] == &rb) {
         bodies_[rb.slot_] = bodies_.back();
         bodies_[rb.slot_]->slot_ = rb.slot_;
@@ -225,6 +234,9 @@ void PhysicsSystem::joinCollider(Collider& c) {
     if (rb) rb->attached_.push_back(&c);
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    PhysicsMirror& mirror = mirrorOf(t);
+    mirror.colliders.push_back(&c);
+    c.mirror_ = &mirror;
     c.seenVersion_ = t.poseVersion();
     c.seenParent_ = t.parent();
     c.seenScale_ = scale;
@@ -250,6 +262,9 @@ void PhysicsSystem::joinController(CharacterController& cc) {
     cc.body_ = nullptr;
     cc.slot_ = colliders_.size();
     colliders_.push_back(&cc);
+    PhysicsMirror& mirror = mirrorOf(t);
+    mirror.colliders.push_back(&cc);
+    cc.mirror_ = &mirror;
     cc.seenVersion_ = t.poseVersion();
     cc.seenParent_ = t.parent();
     cc.seenScale_ = scale;
@@ -278,6 +293,7 @@ std::vector<TriggerPairs::Pair> PhysicsSystem::detachCollider(Collider& c, bool 
         colliders_[c.slot_]->slot_ = c.slot_;
         colliders_.pop_back();
     }
+    unmirror(c);
     std::vector<TriggerPairs::Pair> ended;
     if (!pairs_.empty()) ended = pairs_.removeAllOf(old);
     if (!contacts_.empty()) {
@@ -354,6 +370,70 @@ void PhysicsSystem::reapplyIgnores(Collider& c) {
     }
 }
 
+// --- mirrors -----------------------------------------------------------------------------------
+
+PhysicsMirror& PhysicsSystem::mirrorOf(Transform& t) {
+    if (TransformWatch* w = t.watch(); w && w->queue == &changed_) return static_cast<PhysicsMirror&>(*w);
+    auto m = std::make_unique<PhysicsMirror>();
+    m->queue = &changed_;
+    m->slot = mirrors_.size();
+    t.setWatch(m.get());
+    mirrors_.push_back(std::move(m));
+    return *mirrors_.back();
+}
+
+void PhysicsSystem::unmirror(Rigidbody& rb) {
+    PhysicsMirror* m = rb.mirror_;
+    if (!m) return;
+    rb.mirror_ = nullptr;
+    m->body = nullptr;
+    releaseIfEmpty(*m);
+}
+
+void PhysicsSystem::unmirror(Collider& c) {
+    PhysicsMirror* m = c.mirror_;
+    if (!m) return;
+    c.mirror_ = nullptr;
+    std::erase(m->colliders, &c);
+    releaseIfEmpty(*m);
+}
+
+void PhysicsSystem::releaseIfEmpty(PhysicsMirror& m) {
+    if (m.body || !m.colliders.empty()) return;
+    // The transform is gone already when its object is torn down with its world.
+    if (m.transform) m.transform->setWatch(nullptr);
+    // A queued mirror goes when the queue is drained; its transform no longer reaches it.
+    if (m.queued) m.dead = true;
+    else freeMirror(m);
+}
+
+void PhysicsSystem::freeMirror(PhysicsMirror& m) {
+    const std::size_t slot = m.slot;
+    if (slot >= mirrors_.size() || mirrors_[slot].get() != &m) return;
+    mirrors_[slot] = std::move(mirrors_.back());
+    mirrors_[slot]->slot = slot;
+    mirrors_.pop_back();
+}
+
+void PhysicsSystem::writePose(Rigidbody& rb, const phys::Pose& pose) {
+    // The mirrors this write moves are marked as queued for its length, so their transforms do not
+    // queue them; a mirror queued by a hand move before stays queued.
+    hushed_.clear();
+    auto hush = [this](PhysicsMirror* m) {
+        if (m && !m->queued) {
+            m->queued = true;
+            hushed_.push_back(m);
+        }
+    };
+    hush(rb.mirror_);
+    for (Collider* c : rb.attached_) hush(c->mirror_);
+    Transform& t = rb.transform();
+    t.setPositionAndRotation(pose.position, pose.rotation);
+    for (PhysicsMirror* m : hushed_) m->queued = false;
+    rb.seenVersion_ = t.poseVersion();
+    for (Collider* c : rb.attached_) c->seenVersion_ = c->transform().poseVersion();
+}
+
 // --- hand moves --------------------------------------------------------------------------------
 
 void PhysicsSystem::markTeleport(SceneObject& obj) {
@@ -364,11 +444,29 @@ void PhysicsSystem::markTeleport(SceneObject& obj) {
 void PhysicsSystem::syncTransforms(World& world) {
     adopt(world);
     if (world_ != &world) return;
-    for (Rigidbody* rb : bodies_) syncBody(*rb);
-    const bool hierarchyChanged = seenHierarchy_ != Transform::hierarchyEpoch();
-    seenHierarchy_ = Transform::hierarchyEpoch();
+    if (changed_.empty()) return;
+    // What changed since the last sync, in the order it changed; what changes from here on (the
+    // callbacks of a rehomed collider) waits for the next sync.
+    draining_.swap(changed_);
+    for (TransformWatch* w : draining_) w->queued = false;
+    // Bodies first, so colliders that move to another body find it placed.
+    for (TransformWatch* w : draining_) {
+        auto& m = static_cast<PhysicsMirror&>(*w);
+        if (!m.dead && m.body) syncBody(*m.body);
+    }
     std::vector<Collider*> rehomeList;
-    for (Collider* c : colliders_) syncCollider(*c, rehomeList, hierarchyChanged);
+    for (TransformWatch* w : draining_) {
+        auto& m = static_cast<PhysicsMirror&>(*w);
+        if (m.dead) continue;
+        const bool reparented = m.reparented;
+        m.reparented = false;
+        for (Collider* c : m.colliders) syncCollider(*c, rehomeList, reparented);
+    }
+    for (TransformWatch* w : draining_) {
+        auto& m = static_cast<PhysicsMirror&>(*w);
+        if (m.dead) freeMirror(m);
+    }
+    draining_.clear();
     for (Collider* c : rehomeList) rehome(*c);
 }
 
@@ -398,7 +496,7 @@ void PhysicsSystem::syncBody(Rigidbody& rb) {
     rb.seenParent_ = t.parent();
 }
 
-void PhysicsSystem::syncCollider(Collider& c, std::vector<Collider*>& rehomeList, bool hierarchyChanged) {
+void PhysicsSystem::syncCollider(Collider& c, std::vector<Collider*>& rehomeList, bool reparented) {
     const int layer = c.object().layer();
     if (layer != c.seenLayer_) {
         backend_.setColliderLayer(c.id_, layer);
@@ -415,7 +513,7 @@ void PhysicsSystem::syncCollider(Collider& c, std::vector<Collider*>& rehomeList
     }
     // A moved object may have moved to another body when it or an object above was re-parented
     // (a body that comes or goes above takes its colliders along itself).
-    if (!c.staticOnly() && (hierarchyChanged || t.parent() != c.seenParent_) && findBody(c) != c.body_) {
+    if (!c.staticOnly() && (reparented || t.parent() != c.seenParent_) && findBody(c) != c.body_) {
         rehomeList.push_back(&c);
         return;
     }
@@ -468,23 +566,14 @@ void PhysicsSystem::physicsStep(World& world, float dt) {
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.kinematicInWorld_) {
-            if (rb.movedByCall_) {
-                // A kinematic body placed by movePosition/moveRotation: its transform follows.
-                const phys::Pose p = backend_.bodyPose(rb.id_);
-                rb.transform().setPositionAndRotation(p.position, p.rotation);
-                rb.seenVersion_ = rb.transform().poseVersion();
-                for (Collider* c : rb.attached_) c->seenVersion_ = c->transform().poseVersion();
-            }
+            // A kinematic body placed by movePosition/moveRotation: its transform follows.
+            if (rb.movedByCall_) writePose(rb, backend_.bodyPose(rb.id_));
             rb.movedByCall_ = false;
             continue;
         }
         rb.movedByCall_ = false;
         if (!awake[i] && backend_.isSleeping(rb.id_)) continue;
-        const phys::Pose p = backend_.bodyPose(rb.id_);
-        Transform& t = rb.transform();
-        t.setPositionAndRotation(p.position, p.rotation);
-        rb.seenVersion_ = t.poseVersion();
-        for (Collider* c : rb.attached_) c->seenVersion_ = c->transform().poseVersion();
+        writePose(rb, backend_.bodyPose(rb.id_));
     }
     for (WheeledVehicle* v : vehicles_) v->placeWheels(*this);
     if (!events.empty()) handleEvents(events);

@@ -7,7 +7,10 @@
 //   1. Bodies and colliders whose transform was moved by hand since the system last wrote it are
 //      placed there, as a move (triggers on the way report) or, for a marked warp, a re-parented
 //      object or a jump longer than teleportDistance(), as a teleport. Kinematic bodies follow
-//      their transforms this way; movePosition / moveRotation calls are applied.
+//      their transforms this way; movePosition / moveRotation calls are applied. Only what
+//      changed is looked at: every object in the physics world has a watch on its transform
+//      (TransformWatch), which queues it when its pose, parent or layer changes; the system's own
+//      write-back of a body's pose keeps it off the queue.
 //   2. Wheeled vehicles take their inputs of now; the physics world advances by the step.
 //   3. Dynamic bodies write their poses back into their transforms; wheel models follow their
 //      wheels.
@@ -21,12 +24,14 @@
 // Queries (Physics::raycast and the rest) place hand-moved things first too, so a ray sees a
 // transform where it was just put.
 #include "engine/core/system.h"
+#include "engine/core/transform.h"
 #include "engine/math/math.h"
 #include "engine/physics/backend/physics_world.h"
 #include "engine/physics/placement.h"
 #include "engine/physics/trigger_pairs.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace cr {
@@ -37,6 +42,16 @@ class Rigidbody;
 class SceneObject;
 class WheeledVehicle;
 class World;
+
+/// What the physics system keeps of one object in the physics world: the watch on its transform,
+/// and its body and colliders there.
+struct PhysicsMirror : TransformWatch {
+    Rigidbody* body = nullptr;
+    std::vector<Collider*> colliders;
+    /// Let go while on the queue: freed when the queue is drained.
+    bool dead = false;
+    std::size_t slot = 0;
+};
 
 class PhysicsSystem final : public System {
 public:
@@ -114,10 +129,21 @@ private:
     void retrigger(Collider& c);
     void reapplyIgnores(Collider& c);
 
+    /// The mirror of the object under `t`, made and set as its watch when there is none yet.
+    PhysicsMirror& mirrorOf(Transform& t);
+    /// Takes `rb` / `c` off its mirror; a mirror left with nothing lets go of its transform.
+    void unmirror(Rigidbody& rb);
+    void unmirror(Collider& c);
+    void releaseIfEmpty(PhysicsMirror& m);
+    void freeMirror(PhysicsMirror& m);
+    /// Writes the body's pose into its transform; the body's own object and its colliders' objects
+    /// are not queued for it (it is no hand move).
+    void writePose(Rigidbody& rb, const phys::Pose& pose);
+
     void syncBody(Rigidbody& rb);
-    /// `hierarchyChanged`: objects were re-parented (or made or removed) since the last sync, so a
-    /// moved collider may belong to another body now.
-    void syncCollider(Collider& c, std::vector<Collider*>& rehomeList, bool hierarchyChanged);
+    /// `reparented`: the collider's object or one above it changed parent since the last sync, so
+    /// it may belong to another body now.
+    void syncCollider(Collider& c, std::vector<Collider*>& rehomeList, bool reparented);
 
     void syncController(CharacterController& cc);
     void writeBack();
@@ -135,8 +161,11 @@ private:
     float teleportDistance_ = kDefaultTeleportDistance;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
-    // Transform::hierarchyEpoch at the last sync: while it stands, no collider changed body.
-    std::uint64_t seenHierarchy_ = 0;
+    std::vector<std::unique_ptr<PhysicsMirror>> mirrors_;
+    // Where the mirrors' watches queue themselves, and the list being drained.
+    std::vector<TransformWatch*> changed_;
+    std::vector<TransformWatch*> draining_;
+    std::vector<PhysicsMirror*> hushed_;
     std::uint64_t collidersSynced_ = 0;
     TriggerPairs pairs_;
     TriggerPairs contacts_;

@@ -127,11 +127,13 @@ bool Rigidbody::isSleeping() const { return id_ && system_->backend().isSleeping
 void Rigidbody::movePosition(const Vec3& position) {
     movePosition_ = position;
     hasMovePosition_ = true;
+    if (mirror_) mirror_->notice();
 }
 
 void Rigidbody::moveRotation(const Quat& rotation) {
     moveRotation_ = glm::normalize(rotation);
     hasMoveRotation_ = true;
+    if (mirror_) mirror_->notice();
 }
 
 void Rigidbody::applyRootMotion(const Vec3& worldDelta, const Quat& rotationDelta) {

@@ -27,6 +27,7 @@ class TypeRegistry;
 
 class Collider;
 class PhysicsSystem;
+struct PhysicsMirror;
 
 using phys::ForceMode;
 /// Freeze bits (FreezePositionX ... FreezeRotationZ, FreezePosition, FreezeRotation, FreezeAll).
@@ -138,6 +139,7 @@ private:
     PhysicsSystem* system_ = nullptr;
     phys::BodyId id_;
     std::size_t slot_ = 0;
+    PhysicsMirror* mirror_ = nullptr;
     std::vector<Collider*> attached_;
     std::uint64_t seenVersion_ = 0;
     const void* seenParent_ = nullptr;

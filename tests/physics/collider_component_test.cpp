@@ -188,6 +188,75 @@ TEST(PhysicsColliderComponents, ABodyThatComesOrGoesAboveAColliderTakesOrRelease
     EXPECT_EQ(box.attachedRigidbody(), sled.getComponent<Rigidbody>());
 }
 
+// The system looks only at objects whose watch queued them: what changes deep below a re-parented
+// object, a layer, a move call, and objects that go while queued must still be seen or let go.
+TEST(PhysicsColliderComponents, WhatChangesIsSeenThroughItsWatchAlone) {
+    PhysicsScene s;
+    s.floor();
+    // A collider two levels below a holder: re-parenting the holder changes no parent of the
+    // collider's own object.
+    SceneObject& holder = s.world.createObject("Holder");
+    holder.transform().setPosition({0, 5, 0});
+    SceneObject& arm = s.world.createObject("Arm", &holder.transform());
+    SceneObject& tip = s.world.createObject("Tip", &arm.transform());
+    auto& box = tip.addComponent<BoxCollider>();
+    SceneObject& sled = s.boxBody("Sled", {3, 0.5f, 0});
+    auto& sledBody = *sled.getComponent<Rigidbody>();
+    s.tick(30);
+    const std::uint64_t synced = s.physics.collidersSynced();
+    s.tick(5);
+    EXPECT_EQ(s.physics.collidersSynced(), synced) << "nothing moved";
+    holder.transform().setParent(&sled.transform());
+    s.tick();
+    EXPECT_EQ(box.attachedRigidbody(), &sledBody);
+    holder.transform().setParent(nullptr);
+    s.tick();
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+
+    // A layer change alone, on a collider that stands still.
+    SceneObject& post = s.staticBox("Post", {10, 0.5f, 0}, Vec3(1));
+    s.tick(3);
+    RaycastHit hit;
+    const std::uint32_t player = Physics::layerMask({"Player"});
+    EXPECT_FALSE(Physics::raycast(s.world, {10, 20, 0}, {0, -1, 0}, 100, hit, player));
+    post.setLayer(8);
+    EXPECT_TRUE(Physics::raycast(s.world, {10, 20, 0}, {0, -1, 0}, 100, hit, player));
+
+    // A move call on a kinematic body nobody else touches.
+    sledBody.setKinematic(true);
+    s.tick();
+    sledBody.movePosition({6, 0.5f, 0});
+    s.tick();
+    EXPECT_NEAR(sled.transform().position().x, 6.0f, 1e-4f);
+
+    // Moved by hand and gone before the step, with and without its body; the world goes with a
+    // queued object, and a system goes before its world with one.
+    SceneObject& crate = s.boxBody("Crate", {-3, 0.5f, 0});
+    s.tick();
+    crate.transform().setPosition({-3, 2, 0});
+    tip.transform().setLocalPosition({0, 1, 0});
+    s.world.destroyNow(crate);
+    s.world.destroy(box);
+    s.tick(2);
+    EXPECT_EQ(s.physics.bodyCount(), 1u);
+    for (bool systemFirst : {false, true}) {
+        auto world = std::make_unique<World>();
+        auto physics = std::make_unique<PhysicsSystem>();
+        world->addSystem(physics.get());
+        SceneObject& o = world->createObject("Box");
+        o.addComponent<Rigidbody>();
+        o.addComponent<BoxCollider>();
+        world->tick(kFrame);
+        o.transform().setPosition({1, 2, 3});
+        if (systemFirst) {
+            world->removeSystem(physics.get());
+            physics.reset();
+            o.transform().setPosition({1, 2, 4});
+        }
+        world.reset();
+    }
+}
+
 TEST(PhysicsColliderComponents, SpheresCapsulesAndMeshes) {
     PhysicsScene s;
     SceneObject& ball = s.world.createObject("Ball");
