@@ -1,5 +1,5 @@
-// The back end alone: 1,000 animated objects of 20 curves each (see bench_clips.h), no scene objects.
-// One benchmark iteration is one frame.
+// The back end alone: 1,000 and 4,000 animated objects of 20 curves each (see bench_clips.h), no
+// scene objects. One benchmark iteration is one frame.
 #include "bench/anim/bench_clips.h"
 #include "engine/anim/animation_player.h"
 #include "engine/anim/animator.h"
@@ -18,14 +18,16 @@ using namespace cr::anim;
 
 using namespace cr::anim::bench;
 
-// The floor: the same curves evaluated straight into a pose array, no playback bookkeeping.
-void BM_DirectCurves(benchmark::State& state) {
+// The back end's floor: the same curves evaluated straight into plain pose arrays, no playback
+// bookkeeping. The components' floor, which writes into scene objects, is BM_DirectCurves.
+void BM_CurvesIntoArrays(benchmark::State& state) {
+    const int count = int(state.range(0));
     auto clips = clipSet();
-    std::vector<std::vector<TargetPose>> poses(kObjects, std::vector<TargetPose>(kTargets));
-    std::vector<double> times(kObjects);
-    for (int i = 0; i < kObjects; ++i) times[std::size_t(i)] = i * 0.013;
+    std::vector<std::vector<TargetPose>> poses(count, std::vector<TargetPose>(kTargets));
+    std::vector<double> times(count);
+    for (int i = 0; i < count; ++i) times[std::size_t(i)] = i * 0.013;
     for (auto _ : state) {
-        for (int i = 0; i < kObjects; ++i) {
+        for (int i = 0; i < count; ++i) {
             const Clip& c = *clips[std::size_t(i) % clips.size()];
             double& t = times[std::size_t(i)];
             t += kDt;
@@ -42,17 +44,17 @@ void BM_DirectCurves(benchmark::State& state) {
         benchmark::DoNotOptimize(poses.data());
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 2 * kTargets;
+    state.counters["curves/frame"] = count * 2 * kTargets;
 }
-BENCHMARK(BM_DirectCurves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurvesIntoArrays)->Arg(kFewObjects)->Arg(kManyObjects)->Unit(benchmark::kMicrosecond);
 
 struct Players {
     std::vector<AnimationPlayer> players;
     std::vector<Pose> poses;
-    explicit Players(int playingStates) {
+    Players(int count, int playingStates) {
         auto clips = clipSet();
-        players.resize(kObjects);
-        for (int i = 0; i < kObjects; ++i) {
+        players.resize(count);
+        for (int i = 0; i < count; ++i) {
             AnimationPlayer& p = players[std::size_t(i)];
             for (const auto& c : clips) (void)p.addClip(c);
             const auto& first = clips[std::size_t(i) % clips.size()]->name;
@@ -78,28 +80,31 @@ struct Players {
 
 // Legacy playback, one state per object: advance, events, blend into the pose.
 void BM_PlayerOneState(benchmark::State& state) {
-    Players p(1);
+    const int count = int(state.range(0));
+    Players p(count, 1);
     for (auto _ : state) {
         p.frame();
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 2 * kTargets;
+    state.counters["curves/frame"] = count * 2 * kTargets;
 }
-BENCHMARK(BM_PlayerOneState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerOneState)->Arg(kFewObjects)->Arg(kManyObjects)->Unit(benchmark::kMicrosecond);
 
 // Every object in the middle of a two-clip blend: twice the curves of the floor.
 void BM_PlayerTwoStates(benchmark::State& state) {
-    Players p(2);
+    const int count = int(state.range(0));
+    Players p(count, 2);
     for (auto _ : state) {
         p.frame();
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 4 * kTargets;
+    state.counters["curves/frame"] = count * 4 * kTargets;
 }
-BENCHMARK(BM_PlayerTwoStates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerTwoStates)->Arg(kFewObjects)->Arg(kManyObjects)->Unit(benchmark::kMicrosecond);
 
 // Animator state machines walking with root motion on.
 void BM_AnimatorRootMotion(benchmark::State& state) {
+    const int count = int(state.range(0));
     auto clips = clipSet();
     auto def = std::make_shared<ControllerDef>();
     def->parameters.push_back({"Forward", ParamType::Float, 1.0f, false});
@@ -119,7 +124,7 @@ void BM_AnimatorRootMotion(benchmark::State& state) {
     };
     std::vector<Animator> animators;
     std::vector<Pose> poses;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < count; ++i) {
         animators.push_back(std::move(*Animator::create(def, resolve)));
         (void)animators.back().play("Walk", 0, float(i % 97) / 97.0f);
         animators.back().setRootMotion(true);
@@ -133,9 +138,9 @@ void BM_AnimatorRootMotion(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 2 * kTargets;
+    state.counters["curves/frame"] = count * 2 * kTargets;
 }
-BENCHMARK(BM_AnimatorRootMotion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatorRootMotion)->Arg(kFewObjects)->Arg(kManyObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,24 +1,34 @@
-// The component path: 1,000 scene objects with 10 animated children-or-self each and 20 curves (see
-// bench_clips.h), Animation or Animator components, and the AnimationSystem's step as the frame runs
-// it: advance, bind check, read the transforms, blend, write the transforms back, root motion, events
-// sent as messages (no receiver). One iteration is one tick's animation step. Compare with
-// BM_DirectCurves, the floor of evaluating the same curves with no bookkeeping at all.
+// The component path: 1,000 and 4,000 animated scene objects (the argument), each with 10 animated
+// transforms (itself and children) and 20 curves (see bench_clips.h), Animation or Animator
+// components, and the AnimationSystem's step as the frame runs it: advance, bind check, blend, write
+// the transforms, root motion, events sent as messages (no receiver). One iteration is one tick's
+// animation step.
+//
+// BM_DirectCurves is the floor to hold them against: the same objects in the same world, the same
+// clip and time for each, the same curves evaluated and the same values written into the same
+// transforms through their public API, with none of the components' bookkeeping.
 #include "bench/anim/bench_clips.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animation_types.h"
 #include "engine/anim/animator_component.h"
+#include "engine/anim/euler.h"
 #include "engine/core/world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace cr;
 using namespace cr::anim::bench;
+using cr::anim::Clip;
+using cr::anim::ClipCurve;
+using cr::anim::eulerDegreesToQuat;
+using cr::anim::wrapTime;
 
 // A critter whose children match the clips' target paths.
 SceneObject& makeCritter(World& world, int i) {
@@ -32,6 +42,15 @@ SceneObject& makeCritter(World& world, int i) {
     return root;
 }
 
+void objectCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(kFewObjects)->Arg(kManyObjects)->Unit(benchmark::kMicrosecond);
+}
+
+// Where critter i starts: the components' benchmarks and the floor play the same clip from the
+// same moment.
+std::size_t clipOf(int i, std::size_t clips) { return std::size_t(i) % clips; }
+double startOf(int i) { return i * 0.013; }
+
 struct Crowd {
     World world;
     AnimationSystem system;
@@ -43,14 +62,14 @@ struct Crowd {
 };
 
 struct AnimationCrowd : Crowd {
-    explicit AnimationCrowd(int playingStates) {
+    AnimationCrowd(int count, int playingStates) {
         auto clips = clipSet();
-        for (int i = 0; i < kObjects; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto& a = makeCritter(world, i).addComponent<Animation>();
             for (const auto& c : clips) a.addClip(c);
-            const std::string& first = clips[std::size_t(i) % clips.size()]->name;
+            const std::string& first = clips[clipOf(i, clips.size())]->name;
             a.play(first);
-            a.state(first).setTime(i * 0.013);
+            a.state(first).setTime(startOf(i));
             if (playingStates == 2) {
                 // Held half-way through a blend of two clips.
                 const std::string& second = clips[std::size_t(i + 1) % clips.size()]->name;
@@ -62,31 +81,88 @@ struct AnimationCrowd : Crowd {
     }
 };
 
+// The floor. Each critter's transforms are looked up once; a frame moves its time on, wraps it into
+// its clip, evaluates every curve of the clip and writes position and rotation (scale kept) into
+// its transforms as one move (Transform::setLocalPoses), as a hand-written loop over known objects
+// would.
+struct DirectCrowd : Crowd {
+    struct Critter {
+        const Clip* clip;
+        double time;
+        std::vector<Transform*> targets;  // per curve
+    };
+    std::vector<Critter> critters;
+    std::vector<Transform::PoseWrite> writes;
+
+    explicit DirectCrowd(int count) {
+        auto clips = clipSet();
+        for (int i = 0; i < count; ++i) {
+            Transform& root = makeCritter(world, i).transform();
+            Critter c{clips[clipOf(i, clips.size())].get(), startOf(i), {}};
+            for (const ClipCurve& cc : c.clip->curves) c.targets.push_back(cc.target.empty() ? &root : root.find(cc.target));
+            critters.push_back(std::move(c));
+        }
+        held = std::move(clips);
+    }
+    // Out of line, so a profile shows one frame of the floor as one call.
+    [[gnu::noinline]] void frame() {
+        for (Critter& c : critters) {
+            c.time += kDt;
+            const float local = wrapTime(c.time, c.clip->length, c.clip->wrap).local;
+            const auto& curves = c.clip->curves;
+            // The clips key position then rotation for each target.
+            writes.clear();
+            for (std::size_t k = 0; k + 1 < curves.size(); k += 2) {
+                Transform* t = c.targets[k];
+                writes.push_back({t, curves[k].curve.evaluate(local), eulerDegreesToQuat(curves[k + 1].curve.evaluate(local)),
+                                  t->localScale()});
+            }
+            Transform::setLocalPoses(writes);
+        }
+    }
+    std::vector<std::shared_ptr<const Clip>> held;
+};
+
+void BM_DirectCurves(benchmark::State& state) {
+    const int count = int(state.range(0));
+    DirectCrowd crowd(count);
+    for (auto _ : state) {
+        crowd.frame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["curves/frame"] = count * 2 * kTargets;
+    state.counters["objects"] = double(crowd.world.objectCount());
+}
+BENCHMARK(BM_DirectCurves)->Apply(objectCounts);
+
 void BM_AnimationComponents(benchmark::State& state) {
-    AnimationCrowd crowd(1);
+    const int count = int(state.range(0));
+    AnimationCrowd crowd(count, 1);
     crowd.system.animate(crowd.world, kDt);  // first step binds
     for (auto _ : state) {
         crowd.system.animate(crowd.world, kDt);
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 2 * kTargets;
+    state.counters["curves/frame"] = count * 2 * kTargets;
     state.counters["objects"] = double(crowd.world.objectCount());
 }
-BENCHMARK(BM_AnimationComponents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationComponents)->Apply(objectCounts);
 
 void BM_AnimationComponentsTwoStates(benchmark::State& state) {
-    AnimationCrowd crowd(2);
+    const int count = int(state.range(0));
+    AnimationCrowd crowd(count, 2);
     crowd.system.animate(crowd.world, kDt);
     for (auto _ : state) {
         crowd.system.animate(crowd.world, kDt);
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 4 * kTargets;
+    state.counters["curves/frame"] = count * 4 * kTargets;
 }
-BENCHMARK(BM_AnimationComponentsTwoStates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationComponentsTwoStates)->Apply(objectCounts);
 
 // Animators walking with root motion on, each moving its object every step.
 void BM_AnimatorComponentsRootMotion(benchmark::State& state) {
+    const int count = int(state.range(0));
     Crowd crowd;
     auto clips = clipSet();
     auto def = std::make_shared<anim::ControllerDef>();
@@ -104,7 +180,7 @@ void BM_AnimatorComponentsRootMotion(benchmark::State& state) {
     auto controller = std::make_shared<AnimatorController>();
     controller->definition = def;
     for (const auto& c : clips) controller->clips[c->name] = c;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto& a = makeCritter(crowd.world, i).addComponent<Animator>();
         a.controller.path = "bench";
         a.controller.asset = controller;
@@ -116,20 +192,20 @@ void BM_AnimatorComponentsRootMotion(benchmark::State& state) {
         crowd.system.animate(crowd.world, kDt);
         benchmark::ClobberMemory();
     }
-    state.counters["curves/frame"] = kObjects * 2 * kTargets;
+    state.counters["curves/frame"] = count * 2 * kTargets;
 }
-BENCHMARK(BM_AnimatorComponentsRootMotion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatorComponentsRootMotion)->Apply(objectCounts);
 
-// A whole frame of that world, for scale: the other steps' cost over 11,000 scene objects.
+// A whole frame of that world, for scale: the other steps' cost over 10 scene objects per critter.
 void BM_WorldTickWithAnimation(benchmark::State& state) {
-    AnimationCrowd crowd(1);
+    AnimationCrowd crowd(int(state.range(0)), 1);
     crowd.world.tick(kDt);
     for (auto _ : state) {
         crowd.world.tick(kDt);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_WorldTickWithAnimation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldTickWithAnimation)->Apply(objectCounts);
 
 }  // namespace
 

@@ -9,7 +9,10 @@
 
 namespace cr::anim::bench {
 
-inline constexpr int kObjects = 1000;
+/// Animated objects in a benchmark: every one runs at 1,000 and at 4,000 (its argument), so a cost
+/// per object that grows with the count shows.
+inline constexpr int kFewObjects = 1000;
+inline constexpr int kManyObjects = 4000;
 inline constexpr int kTargets = 10;
 inline constexpr int kKeys = 12;
 inline constexpr float kDt = 1.0f / 60.0f;

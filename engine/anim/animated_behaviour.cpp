@@ -37,11 +37,12 @@ void AnimatedBehaviour::animate(float dt) {
     if (!prepare()) return;
     // Copied: a receiver may play another clip, which must not touch the list being sent.
     events_ = advance(dt);
-    Transform& root = transform();
+    // An object keeps its transform for life; holding it spares a visit to the object each step.
+    if (!root_) root_ = &transform();
+    Transform& root = *root_;
     if (pose_.size() > 0) {
         if (!binding_.current(root, pose_)) binding_.bind(root, pose_);
-        binding_.read(pose_);
-        if (evaluate(pose_)) binding_.write(pose_);
+        if (evaluate(pose_, binding_)) binding_.write(pose_);
     }
     afterPose();
     if (events_.empty()) return;

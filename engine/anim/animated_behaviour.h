@@ -35,9 +35,10 @@ protected:
     virtual bool prepare() = 0;
     /// Moves playback on by `dt` seconds; returns the events passed (valid until the next call).
     virtual const std::vector<anim::FiredEvent>& advance(float dt) = 0;
-    /// Blends into `pose`, which holds the transforms' current local values. False when nothing is
+    /// Blends into `pose`; `current` gives the transforms' current local values, for a blend that
+    /// falls back to them (the pose holds them only after it was asked). False when nothing is
     /// playing, so there is nothing to write.
-    virtual bool evaluate(anim::Pose& pose) = 0;
+    virtual bool evaluate(anim::Pose& pose, const anim::PoseSource& current) = 0;
     /// After the pose was written (root motion).
     virtual void afterPose() {}
 
@@ -52,6 +53,7 @@ private:
     friend class AnimationSystem;
     AnimationSystem* system_ = nullptr;
     std::size_t systemIndex_ = 0;
+    Transform* root_ = nullptr;  // the object's transform, once asked for
     anim::Pose pose_;
     PoseBinding binding_;
     std::vector<anim::FiredEvent> events_;

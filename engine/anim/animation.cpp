@@ -125,7 +125,7 @@ bool Animation::prepare() {
 
 const std::vector<anim::FiredEvent>& Animation::advance(float dt) { return player_.advance(dt); }
 
-bool Animation::evaluate(anim::Pose& pose) {
+bool Animation::evaluate(anim::Pose& pose, const anim::PoseSource& current) {
     bool any = false;
     for (const auto& s : player_.states()) {
         if (s->enabled && s->weight > 0.0f) {
@@ -134,7 +134,7 @@ bool Animation::evaluate(anim::Pose& pose) {
         }
     }
     if (!any) return false;
-    player_.evaluate(pose);
+    player_.evaluate(pose, &current);
     return true;
 }
 

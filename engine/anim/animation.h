@@ -76,7 +76,7 @@ public:
 protected:
     bool prepare() override;
     const std::vector<anim::FiredEvent>& advance(float dt) override;
-    bool evaluate(anim::Pose& pose) override;
+    bool evaluate(anim::Pose& pose, const anim::PoseSource& current) override;
 
 private:
     void crossFadeMessage(const std::string& name) { crossFade(name); }

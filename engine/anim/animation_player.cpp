@@ -164,7 +164,7 @@ const std::vector<FiredEvent>& AnimationPlayer::advance(float dt) {
     return events_;
 }
 
-void AnimationPlayer::evaluate(Pose& pose) {
+void AnimationPlayer::evaluate(Pose& pose, const PoseSource* current) {
     pose.clearDriven();
     inputs_.clear();
     for (auto& sp : states_) {
@@ -176,7 +176,7 @@ void AnimationPlayer::evaluate(Pose& pose) {
         }
         inputs_.push_back({s.clip_.get(), &s.binding_, wrapTime(s.time_, s.length(), s.wrap).local, s.weight, s.layer});
     }
-    blender_.blend(inputs_, pose);
+    blender_.blend(inputs_, pose, current);
 }
 
 }  // namespace cr::anim

@@ -111,8 +111,9 @@ public:
 
     /// Blends the playing states into `pose`: channels some state drives are written and marked in
     /// `driven` (cleared first); the rest keep the values the caller put there, which are also what
-    /// weights below 1 blend with.
-    void evaluate(Pose& pose);
+    /// weights below 1 blend with (read from `current` first when it is given and a blend needs
+    /// them).
+    void evaluate(Pose& pose, const PoseSource* current = nullptr);
 
 private:
     struct Fade {

@@ -307,14 +307,14 @@ void Animator::addInputs(LayerRun& layer, int layerIndex, Pose& pose) {
     if (layer.next.state >= 0) add(layer.next, p);
 }
 
-void Animator::evaluate(Pose& pose) {
+void Animator::evaluate(Pose& pose, const PoseSource* current) {
     pose.clearDriven();
     inputs_.clear();
     for (std::size_t li = 0; li < layers_.size(); ++li) addInputs(layers_[li], int(li), pose);
     int root = rootMotionOn_ ? pose.find("") : -1;
     TargetPose rootBefore;
     if (root >= 0) rootBefore = pose[std::size_t(root)];
-    blender_.blend(inputs_, pose);
+    blender_.blend(inputs_, pose, current);
     if (root >= 0) {
         TargetPose& r = pose[std::size_t(root)];
         r.position = rootBefore.position;

@@ -46,9 +46,10 @@ public:
     /// then at most one new transition per layer. Returns the events passed, valid until the next
     /// advance.
     const std::vector<FiredEvent>& advance(float dt);
-    /// Blends the layers into `pose` (driven bits cleared first). With root motion on, the root
-    /// target's position and rotation are left as they were and not marked driven.
-    void evaluate(Pose& pose);
+    /// Blends the layers into `pose` (driven bits cleared first); what weight is left over blends
+    /// with the values `pose` holds, read from `current` first when it is given and a blend needs
+    /// them. With root motion on, the root target's position and rotation are not marked driven.
+    void evaluate(Pose& pose, const PoseSource* current = nullptr);
 
     /// The clip of the state `layer` is in (the source while a transition runs); empty when that
     /// state plays no clip or the layer does not exist.

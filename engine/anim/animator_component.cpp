@@ -109,8 +109,8 @@ const std::vector<anim::FiredEvent>& Animator::advance(float dt) {
     return machine_->advance(dt * speed);
 }
 
-bool Animator::evaluate(anim::Pose& pose) {
-    machine_->evaluate(pose);
+bool Animator::evaluate(anim::Pose& pose, const anim::PoseSource& current) {
+    machine_->evaluate(pose, &current);
     return true;
 }
 

@@ -36,7 +36,7 @@ void PoseBlender::accumulate(const BlendInput& in, std::vector<Slot>& slots) {
     }
 }
 
-void PoseBlender::blend(std::span<const BlendInput> inputs, Pose& pose) {
+void PoseBlender::blend(std::span<const BlendInput> inputs, Pose& pose, const PoseSource* current) {
     order_.clear();
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i].weight > 0.0f && inputs[i].clip && inputs[i].binding) order_.push_back(i);
@@ -48,6 +48,7 @@ void PoseBlender::blend(std::span<const BlendInput> inputs, Pose& pose) {
         sample(*in.clip, *in.binding, in.localTime, pose);
         return;
     }
+    if (current) current->read(pose);
     // Highest layer first; few inputs, so an insertion sort (stable, no allocation).
     for (std::size_t i = 1; i < order_.size(); ++i) {
         for (std::size_t j = i; j > 0 && inputs[order_[j - 1]].layer < inputs[order_[j]].layer; --j) {

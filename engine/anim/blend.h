@@ -14,6 +14,18 @@
 
 namespace cr::anim {
 
+/// Where the values a blend falls back to come from (the animated transforms' current local
+/// pose), fetched only when a blend has weight left over for them: one clip at full weight needs
+/// none, so the transforms are then not read at all.
+class PoseSource {
+public:
+    /// Puts the current local values into every target of `pose` it knows.
+    virtual void read(Pose& pose) const = 0;
+
+protected:
+    ~PoseSource() = default;
+};
+
 struct BlendInput {
     const Clip* clip = nullptr;
     /// Made for the pose being blended into (masks already applied).
@@ -29,8 +41,9 @@ struct BlendInput {
 class PoseBlender {
 public:
     /// Blends `inputs` into `pose`, setting `driven` on every channel some input wrote (other bits
-    /// are left as they were).
-    void blend(std::span<const BlendInput> inputs, Pose& pose);
+    /// are left as they were). What weight is left over blends with the values `pose` holds, read
+    /// from `current` first when one is given; without one the caller has put them in.
+    void blend(std::span<const BlendInput> inputs, Pose& pose, const PoseSource* current = nullptr);
 
 private:
     struct Slot {

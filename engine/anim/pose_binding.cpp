@@ -59,6 +59,8 @@ void PoseBinding::bind(Transform& root, const anim::Pose& pose) {
         targetNode_.push_back(n);
         if (!nodes_[std::size_t(n)].raw) ++missing_;
     }
+    targets_.clear();
+    for (int n : targetNode_) targets_.push_back(nodes_[std::size_t(n)].raw);
     root_ = &root;
     layout_ = pose.layout();
     epoch_ = Transform::hierarchyEpoch();
@@ -88,8 +90,8 @@ bool PoseBinding::current(const Transform& root, const anim::Pose& pose) const {
 }
 
 void PoseBinding::read(anim::Pose& pose) const {
-    for (std::size_t i = 0; i < targetNode_.size() && i < pose.size(); ++i) {
-        const Transform* t = nodes_[std::size_t(targetNode_[i])].raw;
+    for (std::size_t i = 0; i < targets_.size() && i < pose.size(); ++i) {
+        const Transform* t = targets_[i];
         if (!t) continue;
         anim::TargetPose& p = pose[i];
         p.position = t->localPosition();
@@ -100,10 +102,13 @@ void PoseBinding::read(anim::Pose& pose) const {
 
 void PoseBinding::write(const anim::Pose& pose) const {
     using anim::Channel;
-    for (std::size_t i = 0; i < targetNode_.size() && i < pose.size(); ++i) {
+    // One list for every binding: it stays in the cache from one animated object to the next.
+    static thread_local std::vector<Transform::PoseWrite> writes;
+    writes.clear();
+    for (std::size_t i = 0; i < targets_.size() && i < pose.size(); ++i) {
         const anim::TargetPose& p = pose[i];
         if (!p.driven) continue;
-        Transform* t = nodes_[std::size_t(targetNode_[i])].raw;
+        Transform* t = targets_[i];
         if (!t) continue;
         Vec3 pos = t->localPosition(), scale = t->localScale();
         Quat rot = t->localRotation();
@@ -111,14 +116,13 @@ void PoseBinding::write(const anim::Pose& pose) const {
         if ((p.driven & anim::channelBit(Channel::Position)) && pos != p.position) { pos = p.position; changed = true; }
         if ((p.driven & anim::channelBit(Channel::Rotation)) && rot != p.rotation) { rot = p.rotation; changed = true; }
         if ((p.driven & anim::channelBit(Channel::Scale)) && scale != p.scale) { scale = p.scale; changed = true; }
-        // One invalidation of the subtree per target instead of one per channel.
-        if (changed) t->setLocalPose(pos, rot, scale);
+        if (changed) writes.push_back({t, pos, rot, scale});
     }
+    Transform::setLocalPoses(writes);
 }
 
 Transform* PoseBinding::target(std::size_t i) const {
-    if (i >= targetNode_.size()) return nullptr;
-    return nodes_[std::size_t(targetNode_[i])].raw;
+    return i < targets_.size() ? targets_[i] : nullptr;
 }
 
 }  // namespace cr

@@ -4,7 +4,9 @@
 // until the children change: a bound transform destroyed, re-parented or renamed, or a missing one
 // appearing. Checking that costs a few pointer compares per path segment each step, far less than
 // looking every path up again.
+#include "engine/anim/blend.h"
 #include "engine/anim/pose.h"
+#include "engine/core/transform.h"
 
 #include <cstdint>
 #include <string>
@@ -12,9 +14,7 @@
 
 namespace cr {
 
-class Transform;
-
-class PoseBinding {
+class PoseBinding final : public anim::PoseSource {
 public:
     /// Finds the transform of every target of `pose` under `root`.
     void bind(Transform& root, const anim::Pose& pose);
@@ -24,9 +24,10 @@ public:
 
     /// Copies the bound transforms' local pose into the pose: what blends with weights below 1 and
     /// undriven channels fall back to.
-    void read(anim::Pose& pose) const;
-    /// Writes the driven channels of the pose to the bound transforms. Unchanged values are not
-    /// written, so a still channel does not mark its subtree moved.
+    void read(anim::Pose& pose) const override;
+    /// Writes the driven channels of the pose to the bound transforms, as one move (each moved
+    /// subtree invalidated once). Unchanged values are not written, so a still channel does not
+    /// mark its subtree moved.
     void write(const anim::Pose& pose) const;
 
     /// The transform target `i` of the pose drives, or nullptr when there is none by that path.
@@ -46,6 +47,7 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<int> targetNode_;    // per pose target
+    std::vector<Transform*> targets_;  // per pose target, the node's transform (nullptr: missing)
     const Transform* root_ = nullptr;
     std::uint64_t layout_ = 0;
     std::uint64_t epoch_ = 0;  // Transform::hierarchyEpoch() when bound

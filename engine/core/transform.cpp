@@ -1,11 +1,34 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/slab_pool.h"
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <new>
 
 namespace cr {
+
+// The layout in transform.h keeps a transform to three cache lines of its slab.
+static_assert(sizeof(Transform) <= 3 * SlabPool::kCacheLine);
+
+namespace {
+
+// Never destroyed: transforms may outlive every other static (a world held by one).
+SlabPool& transformSlabs() {
+    static SlabPool* pool = new SlabPool(sizeof(Transform));
+    return *pool;
+}
+
+}  // namespace
+
+void* Transform::operator new(std::size_t size) {
+    SlabPool& pool = transformSlabs();
+    if (size > pool.blockSize()) throw std::bad_alloc();
+    return pool.allocate();
+}
+
+void Transform::operator delete(void* p, std::size_t) { transformSlabs().free(p); }
 
 Transform::~Transform() {
     if (watch_) watch_->transform = nullptr;
@@ -18,12 +41,23 @@ void Transform::setWatch(TransformWatch* w) {
     if (w) w->transform = this;
 }
 
-void Transform::markDirty() {
+void Transform::markMovedSince(uint64_t since) {
     // A pose change moves every descendant too, so their cached world values and versions go stale.
-    dirty_ = true;
-    ++version_;
+    if (poseVersion() > since) return;
+    version_ = ++moves_ | kStale;
     if (watch_) watch_->notice();
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_) c->markMovedSince(since);
+}
+
+void Transform::setLocalPoses(std::span<const PoseWrite> writes) {
+    const uint64_t since = moves_;
+    for (const PoseWrite& w : writes) {
+        Transform& t = *w.target;
+        t.localPos_ = w.position;
+        t.localRot_ = glm::normalize(w.rotation);
+        t.localScale_ = w.scale;
+        t.markMovedSince(since);
+    }
 }
 
 void Transform::markReparented() {
@@ -37,15 +71,14 @@ void Transform::markReparented() {
 void Transform::recompute() const {
     Mat4 local = trs(localPos_, localRot_, localScale_);
     world_ = parent_ ? parent_->localToWorld() * local : local;
-    dirty_ = false;
+    version_ &= ~kStale;
 }
 
 const Mat4& Transform::localToWorld() const {
-    if (dirty_ || (parent_ && parent_->dirty_)) recompute();
+    if (stale() || (parent_ && parent_->stale())) recompute();
     return world_;
 }
 
-uint64_t Transform::poseVersion() const { return version_; }
 
 void Transform::setLocalPosition(const Vec3& p) { localPos_ = p; markDirty(); }
 void Transform::setLocalRotation(const Quat& q) { localRot_ = glm::normalize(q); markDirty(); }
@@ -133,7 +166,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
-        dirty_ = true;
+        version_ |= kStale;
         setPositionAndRotation(wp, wr);
     } else {
         markDirty();

@@ -2,6 +2,8 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace cr {
@@ -33,9 +35,22 @@ struct TransformWatch {
 
 /// Position, rotation and scale of an object in its parent, and the parent-child tree. Every scene
 /// object has exactly one, as its first component. World values are cached and recomputed lazily.
+/// Transforms are allocated from slabs in creation order (engine/core/slab_pool.h), so the
+/// transforms of objects made together lie together in memory.
 class Transform final : public Component {
 public:
     ~Transform() override;
+
+    /// One transform's new local pose in a setLocalPoses batch.
+    struct PoseWrite {
+        Transform* target = nullptr;
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     Vec3 localPosition() const { return localPos_; }
     Quat localRotation() const { return localRot_; }
@@ -47,6 +62,11 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerToQuat(degrees)); }
     /// All three local values with one invalidation of the subtree (animation writes whole poses).
     void setLocalPose(const Vec3& position, const Quat& rotation, const Vec3& scale);
+    /// Several transforms' local poses as one move: every transform moved, directly or under a
+    /// moved parent, is invalidated and has its version bumped once, whatever the order of the
+    /// writes and however many of them lie in one subtree (animation writes whole hierarchies).
+    /// The same as calling setLocalPose for each in turn, in fewer steps.
+    static void setLocalPoses(std::span<const PoseWrite> writes);
 
     Vec3 position() const;
     Quat rotation() const;
@@ -90,9 +110,10 @@ public:
     Transform& root();
     bool isChildOf(const Transform& other) const;
 
-    /// Bumped on every change of this transform's world pose (also when a parent moves). Systems
-    /// that mirror poses (physics) compare it to see hand-made moves.
-    uint64_t poseVersion() const;
+    /// Changes (grows) on every change of this transform's world pose (also when a parent moves).
+    /// Systems that mirror poses (physics) compare it to see hand-made moves. Values are drawn from
+    /// one process-wide count, so they say nothing about how many moves there were.
+    uint64_t poseVersion() const { return version_ & ~kStale; }
 
     /// Bumped, process-wide, whenever any object is created, destroyed, renamed or re-parented.
     /// Caches of lookups by child name (animation bindings) compare it instead of walking the tree.
@@ -106,20 +127,30 @@ public:
 
 private:
     friend class World;
-    void markDirty();
+    void markDirty() { markMovedSince(moves_); }
+    // Invalidates this subtree and tells the watches in it, skipping what was already invalidated
+    // after move `since` (each invalidation takes the next move number as its version, so a
+    // version above `since` says the whole subtree under it is invalidated already).
+    void markMovedSince(uint64_t since);
     void markReparented();
     void recompute() const;
+
+    // In version_: the cached world matrix is out of date. Kept in the version's top bit so that a
+    // transform fills three cache lines, and what a pose write touches (local values, version,
+    // watch, children) the first two; the world matrix, read only when asked for, comes last.
+    static constexpr uint64_t kStale = uint64_t(1) << 63;
+    bool stale() const { return (version_ & kStale) != 0; }
 
     Vec3 localPos_{0};
     Quat localRot_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    mutable uint64_t version_ = 1 | kStale;
+    TransformWatch* watch_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1};
-    mutable bool dirty_ = true;
-    uint64_t version_ = 1;
-    TransformWatch* watch_ = nullptr;
     static inline uint64_t epoch_ = 1;
+    static inline uint64_t moves_ = 1;
 };
 
 }  // namespace cr

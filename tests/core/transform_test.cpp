@@ -148,3 +148,47 @@ TEST(Transforms, WatchHearsPoseAndLayerChangesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain a > b > c with a leaf d under a, and an untouched e under c.
+struct Chain {
+    World w;
+    Transform& a = w.createObject("a").transform();
+    Transform& b = w.createObject("b", &a).transform();
+    Transform& c = w.createObject("c", &b).transform();
+    Transform& d = w.createObject("d", &a).transform();
+    Transform& e = w.createObject("e", &c).transform();
+};
+
+}  // namespace
+
+// A batch is the same as writing each pose in turn: the same local values and world matrices, every
+// moved transform's version changed exactly as seen from outside, whatever the order of the writes.
+TEST(Transforms, PoseBatchMatchesWritesOneByOne) {
+    const Quat turn = glm::normalize(Quat(0.9f, 0.1f, 0.4f, 0.0f));
+    for (bool childFirst : {false, true}) {
+        Chain one, batch;
+        one.b.setLocalPose({1, 2, 3}, turn, {2, 2, 2});
+        one.c.setLocalPose({0, 1, 0}, Quat(2, 0, 0, 0), {1, 1, 1});
+        (void)batch.e.position();  // a clean world matrix goes stale all the same
+        std::vector<std::uint64_t> before;
+        for (Transform* t : {&batch.a, &batch.b, &batch.c, &batch.d, &batch.e}) before.push_back(t->poseVersion());
+        std::vector<Transform::PoseWrite> writes{{&batch.b, {1, 2, 3}, turn, {2, 2, 2}},
+                                                 {&batch.c, {0, 1, 0}, Quat(2, 0, 0, 0), {1, 1, 1}}};
+        if (childFirst) std::swap(writes[0], writes[1]);
+        Transform::setLocalPoses(writes);
+        EXPECT_EQ(batch.a.poseVersion(), before[0]) << "an ancestor of the moved ones stays";
+        EXPECT_NE(batch.b.poseVersion(), before[1]);
+        EXPECT_NE(batch.c.poseVersion(), before[2]);
+        EXPECT_EQ(batch.d.poseVersion(), before[3]) << "a sibling's subtree stays";
+        EXPECT_NE(batch.e.poseVersion(), before[4]) << "an unwritten child of a moved one moves";
+        EXPECT_EQ(batch.c.localRotation(), one.c.localRotation()) << "rotations are normalised";
+        expectNear(batch.e.position(), one.e.position(), 1e-6f);
+        expectNear(batch.c.lossyScale(), one.c.lossyScale(), 1e-6f);
+        // Versions only grow, and a later move is seen after a batch.
+        std::uint64_t seen = batch.e.poseVersion();
+        batch.c.setLocalPosition({0, 0, 1});
+        EXPECT_GT(batch.e.poseVersion(), seen);
+    }
+}
