@@ -13,6 +13,7 @@
 #include "engine/anim/animation_types.h"
 #include "engine/anim/animator_component.h"
 #include "engine/anim/euler.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/world.h"
 
 #include <benchmark/benchmark.h>
@@ -84,7 +85,8 @@ struct AnimationCrowd : Crowd {
 // The floor. Each critter's transforms are looked up once; a frame moves its time on, wraps it into
 // its clip, evaluates every curve of the clip and writes position and rotation (scale kept) into
 // its transforms as one move (Transform::setLocalPoses), as a hand-written loop over known objects
-// would.
+// would. It asks for the next critters' transforms ahead as the animation step does for its
+// components (engine/core/prefetch.h), so neither waits on memory more than it must.
 struct DirectCrowd : Crowd {
     struct Critter {
         const Clip* clip;
@@ -106,7 +108,18 @@ struct DirectCrowd : Crowd {
     }
     // Out of line, so a profile shows one frame of the floor as one call.
     [[gnu::noinline]] void frame() {
-        for (Critter& c : critters) {
+        const std::size_t n = critters.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 3 < n) prefetchBytes(critters[i + 3].targets.data(), critters[i + 3].targets.size() * sizeof(Transform*));
+            if (i + 2 < n) {
+                for (const Transform* t : critters[i + 2].targets) prefetchBytes(t, 2 * kCacheLineBytes);
+            }
+            if (i + 1 < n) {
+                for (const Transform* t : critters[i + 1].targets) {
+                    if (!t->children().empty()) prefetch(t->children().data());
+                }
+            }
+            Critter& c = critters[i];
             c.time += kDt;
             const float local = wrapTime(c.time, c.clip->length, c.clip->wrap).local;
             const auto& curves = c.clip->curves;

@@ -1,6 +1,7 @@
 #include "engine/anim/animated_behaviour.h"
 
 #include "engine/anim/animation_system.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/value.h"
 #include "engine/core/world.h"
@@ -27,6 +28,17 @@ void AnimatedBehaviour::onLiveStateChanged() {
     } else if (!join && system_) {
         system_->remove(*this);
     }
+}
+
+void AnimatedBehaviour::prefetch(int round) const {
+    if (round == 0) {
+        // The object's size is its subclass's; the lines of a usual one, then.
+        prefetchBytes(this, 12 * kCacheLineBytes);
+        return;
+    }
+    if (round == 1) prefetchBytes(pose_.size() ? &pose_[0] : nullptr, pose_.size() * sizeof(anim::TargetPose));
+    binding_.prefetch(round);
+    prefetchPlayback(round);
 }
 
 void AnimatedBehaviour::addTargets(const anim::Clip& clip) {

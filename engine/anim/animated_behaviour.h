@@ -29,6 +29,14 @@ public:
     /// In the world's AnimationSystem (live, active in the hierarchy, and the world has one).
     bool inSystem() const { return system_ != nullptr; }
 
+    /// How many rounds of prefetch() reach what animate() reads.
+    static constexpr int kPrefetchRounds = 4;
+    /// Asks the memory system for what animate() will read, a few objects before it runs (see
+    /// AnimationSystem::animate): round 0 the component itself, each later round what the one
+    /// before brought in points at (so each must follow the one before a little later). Only a
+    /// hint: it changes nothing.
+    void prefetch(int round) const;
+
 protected:
     /// Builds what playback needs from the fields when they changed; false when there is nothing to
     /// play (no clips, no controller).
@@ -41,6 +49,8 @@ protected:
     virtual bool evaluate(anim::Pose& pose, const anim::PoseSource& current) = 0;
     /// After the pose was written (root motion).
     virtual void afterPose() {}
+    /// Rounds 1 on of prefetch() for the playback state of the subclass.
+    virtual void prefetchPlayback(int round) const {}
 
     /// Adds the target paths of a clip to the pose buffer.
     void addTargets(const anim::Clip& clip);

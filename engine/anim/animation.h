@@ -77,6 +77,7 @@ protected:
     bool prepare() override;
     const std::vector<anim::FiredEvent>& advance(float dt) override;
     bool evaluate(anim::Pose& pose, const anim::PoseSource& current) override;
+    void prefetchPlayback(int round) const override { player_.prefetch(round); }
 
 private:
     void crossFadeMessage(const std::string& name) { crossFade(name); }

@@ -1,6 +1,7 @@
 #include "engine/anim/animation_player.h"
 
 #include "engine/anim/clip_events.h"
+#include "engine/core/prefetch.h"
 
 #include <algorithm>
 
@@ -162,6 +163,18 @@ const std::vector<FiredEvent>& AnimationPlayer::advance(float dt) {
         }
     }
     return events_;
+}
+
+void AnimationPlayer::prefetch(int round) const {
+    if (round == 1) {
+        prefetchBytes(states_.data(), states_.size() * sizeof(states_[0]));
+    } else if (round == 2) {
+        for (const auto& s : states_) prefetchBytes(s.get(), sizeof(AnimationState));
+    } else if (round == 3) {
+        for (const auto& s : states_) {
+            if (s->enabled) prefetchBytes(s->binding_.targets.data(), s->binding_.targets.size() * sizeof(int));
+        }
+    }
 }
 
 void AnimationPlayer::evaluate(Pose& pose, const PoseSource* current) {

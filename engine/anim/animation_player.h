@@ -115,6 +115,10 @@ public:
     /// them).
     void evaluate(Pose& pose, const PoseSource* current = nullptr);
 
+    /// Asks the memory system for what the next advance and evaluate read, in rounds (round 1 the
+    /// list of states, 2 the states, 3 their clip bindings), each a little after the one before.
+    void prefetch(int round) const;
+
 private:
     struct Fade {
         int layer;

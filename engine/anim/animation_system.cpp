@@ -57,6 +57,12 @@ void AnimationSystem::animate(World& world, float dt) {
     // Components added by a receiver during the pass start next frame.
     const std::size_t n = members_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The components and what they point at lie about the heap: ask for the next few objects'
+        // parts ahead, one round per object nearer, so their fetches overlap this one's work.
+        for (int round = 0; round < AnimatedBehaviour::kPrefetchRounds; ++round) {
+            const std::size_t ahead = i + std::size_t(AnimatedBehaviour::kPrefetchRounds - round);
+            if (ahead < n && members_[ahead]) members_[ahead]->prefetch(round);
+        }
         AnimatedBehaviour* c = members_[i];
         if (!c || !c->enabled()) continue;
         world.invoke(*c, "animate", [&] { c->animate(dt); });

@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include "engine/core/prefetch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -305,6 +307,22 @@ void Animator::addInputs(LayerRun& layer, int layerIndex, Pose& pose) {
     };
     add(layer.current, 1.0f - p);
     if (layer.next.state >= 0) add(layer.next, p);
+}
+
+void Animator::prefetch(int round) const {
+    if (round == 1) {
+        prefetchBytes(layers_.data(), layers_.size() * sizeof(LayerRun));
+    } else if (round == 2) {
+        for (const LayerRun& l : layers_) prefetchBytes(l.states.data(), l.states.size() * sizeof(StateRun));
+    } else if (round == 3) {
+        for (const LayerRun& l : layers_) {
+            for (int s : {l.current.state, l.next.state}) {
+                if (s < 0 || std::size_t(s) >= l.states.size()) continue;
+                const ClipBinding& b = l.states[std::size_t(s)].binding;
+                prefetchBytes(b.targets.data(), b.targets.size() * sizeof(int));
+            }
+        }
+    }
 }
 
 void Animator::evaluate(Pose& pose, const PoseSource* current) {

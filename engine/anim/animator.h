@@ -51,6 +51,11 @@ public:
     /// them. With root motion on, the root target's position and rotation are not marked driven.
     void evaluate(Pose& pose, const PoseSource* current = nullptr);
 
+    /// Asks the memory system for what the next advance and evaluate read, in rounds (round 1 the
+    /// layers, 2 their states, 3 the clip bindings of the states playing), each a little after the
+    /// one before.
+    void prefetch(int round) const;
+
     /// The clip of the state `layer` is in (the source while a transition runs); empty when that
     /// state plays no clip or the layer does not exist.
     std::string currentClipName(int layer = 0) const;

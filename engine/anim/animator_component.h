@@ -61,6 +61,9 @@ protected:
     const std::vector<anim::FiredEvent>& advance(float dt) override;
     bool evaluate(anim::Pose& pose, const anim::PoseSource& current) override;
     void afterPose() override;
+    void prefetchPlayback(int round) const override {
+        if (machine_) machine_->prefetch(round);
+    }
 
 private:
     void playMessage(const std::string& state) { play(state); }

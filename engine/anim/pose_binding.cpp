@@ -1,5 +1,6 @@
 #include "engine/anim/pose_binding.h"
 
+#include "engine/core/prefetch.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -119,6 +120,18 @@ void PoseBinding::write(const anim::Pose& pose) const {
         if (changed) writes.push_back({t, pos, rot, scale});
     }
     Transform::setLocalPoses(writes);
+}
+
+void PoseBinding::prefetch(int round) const {
+    if (round == 1) {
+        prefetchBytes(targets_.data(), targets_.size() * sizeof(Transform*));
+    } else if (round == 2) {
+        for (const Transform* t : targets_) prefetchBytes(t, 2 * kCacheLineBytes);
+    } else if (round == 3) {
+        for (const Transform* t : targets_) {
+            if (t && !t->children().empty()) cr::prefetch(t->children().data());
+        }
+    }
 }
 
 Transform* PoseBinding::target(std::size_t i) const {

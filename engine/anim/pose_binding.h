@@ -30,6 +30,10 @@ public:
     /// mark its subtree moved.
     void write(const anim::Pose& pose) const;
 
+    /// Rounds 1 on of AnimatedBehaviour::prefetch: the list of transforms, the transforms, their
+    /// lists of children (which a move walks).
+    void prefetch(int round) const;
+
     /// The transform target `i` of the pose drives, or nullptr when there is none by that path.
     Transform* target(std::size_t i) const;
     /// Targets of the pose with no transform by their path.

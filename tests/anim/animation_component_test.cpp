@@ -84,6 +84,27 @@ TEST_F(AnimationComponent, ACrossFadeOfPointThreeSecondsKeepsTheWeightsSummingTo
     EXPECT_TRUE(anim->isPlaying("Run"));
 }
 
+// Below full weight a clip blends with wherever the transform stands when the step runs, a place set
+// by hand between steps included; at full weight it puts the transform on the clip and leaves the
+// channels it does not drive as they were put.
+TEST_F(AnimationComponent, AClipBelowFullWeightBlendsWithWhereTheTransformWasPut) {
+    anim->play("Run");
+    anim->state("Run").setWeight(0.5f);
+    Transform& body = w.tr("Wolf/Body");
+    for (Vec3 hand : {Vec3(0, 3, 0), Vec3(-4, 1, 2)}) {
+        SCOPED_TRACE(hand.x);
+        body.setLocalPosition(hand);
+        w.frames(1, 0.25);
+        expectVec(body.localPosition(), 0.5f * hand + 0.5f * Vec3(10, 1, 0));
+    }
+    anim->state("Run").setWeight(1.0f);
+    body.setLocalPosition({0, 3, 0});
+    body.setLocalScale({2, 2, 2});
+    w.frames(1, 0.25);
+    expectVec(body.localPosition(), {10, 1, 0});
+    expectVec(body.localScale(), {2, 2, 2});
+}
+
 TEST_F(AnimationComponent, HalfSpeedTakesTwiceAsManyTicks) {
     struct Case {
         float speed;

@@ -172,6 +172,10 @@ TEST(Transforms, PoseBatchMatchesWritesOneByOne) {
         one.b.setLocalPose({1, 2, 3}, turn, {2, 2, 2});
         one.c.setLocalPose({0, 1, 0}, Quat(2, 0, 0, 0), {1, 1, 1});
         (void)batch.e.position();  // a clean world matrix goes stale all the same
+        std::vector<TransformWatch*> queue;
+        TransformWatch dWatch{&queue}, eWatch{&queue};
+        batch.d.setWatch(&dWatch);
+        batch.e.setWatch(&eWatch);
         std::vector<std::uint64_t> before;
         for (Transform* t : {&batch.a, &batch.b, &batch.c, &batch.d, &batch.e}) before.push_back(t->poseVersion());
         std::vector<Transform::PoseWrite> writes{{&batch.b, {1, 2, 3}, turn, {2, 2, 2}},
@@ -183,6 +187,7 @@ TEST(Transforms, PoseBatchMatchesWritesOneByOne) {
         EXPECT_NE(batch.c.poseVersion(), before[2]);
         EXPECT_EQ(batch.d.poseVersion(), before[3]) << "a sibling's subtree stays";
         EXPECT_NE(batch.e.poseVersion(), before[4]) << "an unwritten child of a moved one moves";
+        EXPECT_EQ(queue, std::vector<TransformWatch*>{&eWatch}) << "its watch hears it, once; the sibling's hears nothing";
         EXPECT_EQ(batch.c.localRotation(), one.c.localRotation()) << "rotations are normalised";
         expectNear(batch.e.position(), one.e.position(), 1e-6f);
         expectNear(batch.c.lossyScale(), one.c.lossyScale(), 1e-6f);
