@@ -1,7 +1,9 @@
 #pragma once
 // The pile both physics benchmarks drop: 1,000 boxes in a loose 10 × 10 × 10 stack onto a plane,
 // stepped 250 times at 0.02 s until they settle, and the same pile in raw Bullet calls to compare
-// against. Both runs report the pile's mean height at rest, which must agree.
+// against. Both runs report the pile's mean height at the end; the pile is still settling then and
+// its height is chaotic (a millionth of a unit on one box moves it by up to 0.05), so the two agree
+// to within that, not exactly.
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,7 +13,7 @@
 namespace crbench {
 
 inline constexpr int kBoxes = 1000;
-inline constexpr int kSteps = 250;  // five seconds of 0.02 s steps: the pile comes to rest
+inline constexpr int kSteps = 250;  // five seconds of 0.02 s steps
 inline constexpr float kStep = 0.02f;  // seconds
 
 struct Placing {

@@ -113,6 +113,8 @@ FloorRun measureRacingFloor(double dt, int frames, const std::filesystem::path& 
     // The floor, on the same bodies, agents and clips as they are now.
     btDiscreteDynamicsWorld& bullet = w->physics.backend().bulletWorld();
     const int steps = static_cast<int>(frames * dt / 0.02 + 0.5);
+    // Raw Bullet refreshes every object's bounds each step (the engine keeps them current instead).
+    bullet.setForceUpdateAllAabbs(true);
     t0 = cpuNow();
     for (int i = 0; i < steps; ++i) bullet.stepSimulation(0.02f, 0);
     r.bulletSeconds = cpuNow() - t0;

@@ -1,6 +1,9 @@
 #include "physics_test_support.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
+#include <functional>
 
 namespace cr::phys {
 namespace {
@@ -21,6 +24,55 @@ TEST(PhysicsBodies, DroppedBoxRestsHalfItsSizeAboveThePlane) {
         EXPECT_NEAR(p.position.x, 0.0f, 1e-3f);
         EXPECT_NEAR(p.position.z, 0.0f, 1e-3f);
         EXPECT_NEAR(glm::length(w.velocity(box.body)), 0.0f, 0.01f);
+    }
+}
+
+// Each step refreshes the bounds of a moving body once, after it, where the body is then; a body
+// whose motion was changed between two steps is refreshed again at the start of the next, as Bullet
+// itself would (its motion over the step differs from the one swept after the last step).
+TEST(PhysicsBodies, AMovingBodyHasItsBoundsRefreshedOnceAStepAndAgainWhenItsMotionChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsWorld&, BodyId)> between;
+        float dt;
+        std::uint64_t refreshes;
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsWorld&, BodyId) {}, kStep, 1},
+        {"velocity", [](PhysicsWorld& w, BodyId b) { w.setVelocity(b, {3, 0, 0}); }, kStep, 2},
+        {"spin", [](PhysicsWorld& w, BodyId b) { w.setAngularVelocity(b, {0, 90, 0}); }, kStep, 2},
+        {"impulse", [](PhysicsWorld& w, BodyId b) { w.addForce(b, {0, 5, 0}, ForceMode::Impulse); }, kStep, 2},
+        {"teleport", [](PhysicsWorld& w, BodyId b) { w.setBodyPose(b, Pose{{2, 6, 0}, {1, 0, 0, 0}}, Placement::Teleport); }, kStep, 2},
+        {"drag", [](PhysicsWorld& w, BodyId b) { w.setDrag(b, 2, 1); }, kStep, 2},
+        {"another step length", [](PhysicsWorld&, BodyId) {}, 0.01f, 2},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        addFloor(w, 0.0f);
+        for (int i = 0; i < 20; ++i) test::addStaticBox(w, {-10.0f + i, 0.5f, 8}, glm::vec3(0.5f));
+        const auto box = addBox(w, {0.0f, 8.0f, 0.0f});
+        run(w, 3);
+        c.between(w, box.body);
+        const std::uint64_t before = w.boundsRefreshed();
+        w.step(c.dt);
+        EXPECT_EQ(w.boundsRefreshed() - before, c.refreshes) << c.what;
+        // Between two steps the broadphase holds every moving object where it is now, so a query
+        // finds it there.
+        for (int step = 0; step < 3; ++step) {
+            const btCollisionObjectArray& objects = w.bulletWorld().getCollisionObjectArray();
+            for (int i = 0; i < objects.size(); ++i) {
+                const btCollisionObject* o = objects[i];
+                if (o->isStaticObject()) continue;
+                btVector3 lo, hi;
+                o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+                const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_LE(proxy->m_aabbMin[k], lo[k]) << c.what;
+                    EXPECT_GE(proxy->m_aabbMax[k], hi[k]) << c.what;
+                }
+            }
+            w.step(kStep);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/physics/backend/collision_rules.h"
 #include "engine/physics/backend/world_impl.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 
 namespace cr::phys {
@@ -20,7 +22,10 @@ WorldImpl::WorldImpl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<DynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    // Bounds are kept current as things move (refreshBeforeStep); nothing is refreshed because it
+    // exists.
+    world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     world->setGravity(toBt(gravity));
 }
@@ -82,12 +87,10 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
     for (auto* b : std::vector<BodyRec*>(w.pendingBodies)) w.readdBody(*b);
     w.prepareVehicles(dt);
     // One step of exactly dt: no internal sub-stepping or interpolation.
-    // The trigger tests after the step need the bounds of what it moved; noted only for them, so a
-    // world without triggers steps exactly as Bullet alone does.
-    const bool triggerTests = w.triggerCount > 0 || !w.touching.empty();
-    if (triggerTests) w.noteAwake();
-    else w.awakeBefore.clear();
+    w.noteAwake();
+    w.stepDt = dt;
     w.world->stepSimulation(dt, 0);
+    w.refreshAfterStep(dt);
     for (auto* b : w.bodiesWithTriggers) w.syncAttachedTriggers(*b);
 
     w.events = std::move(w.pendingExits);
@@ -103,25 +106,71 @@ const std::vector<TriggerEvent>& PhysicsWorld::step(float dt) {
 }
 
 void WorldImpl::noteAwake() {
-    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
-    awakeBefore.resize(static_cast<std::size_t>(objects.size()));
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* o = objects[i];
-        awakeBefore[static_cast<std::size_t>(i)] = !o->isStaticOrKinematicObject() && o->isActive();
+    const auto& list = world->movingBodies();
+    awakeBefore.resize(static_cast<std::size_t>(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const btRigidBody* rb = list[i];
+        awakeBefore[static_cast<std::size_t>(i)] = !rb->isStaticOrKinematicObject() && rb->isActive();
     }
 }
 
-void WorldImpl::refreshMovedBounds() {
-    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+void WorldImpl::refreshAfterStep(float dt) {
+    const auto& list = world->movingBodies();
     // Nothing joins or leaves the world inside a step, so the indices are those noteAwake saw.
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* o = objects[i];
-        if (o->isStaticOrKinematicObject()) continue;
+    for (int i = 0; i < list.size(); ++i) {
+        btRigidBody* rb = list[i];
+        if (rb->isStaticOrKinematicObject()) continue;
         const bool before = static_cast<std::size_t>(i) < awakeBefore.size() && awakeBefore[static_cast<std::size_t>(i)];
-        if (!before && !o->isActive()) continue;
-        world->updateSingleAabb(o);
+        if (!before && !rb->isActive()) continue;
+        // Where the next step predicts it, as Bullet does before its refresh (damping applied,
+        // forces not yet). Bullet sweeps the bounds of a dynamic body from its pose to its
+        // interpolation pose, and predicts that pose again itself at the start of the next step.
+        auto& b = *static_cast<BodyRec*>(rb->getUserPointer());
+        const bool cached = dt == dragDt;
+        const btScalar keepLinear = cached ? b.keepLinear : btPow(btScalar(1) - rb->getLinearDamping(), dt);
+        const btScalar keepAngular = cached ? b.keepAngular : btPow(btScalar(1) - rb->getAngularDamping(), dt);
+        btTransform predicted;
+        btTransformUtil::integrateTransform(rb->getWorldTransform(), rb->getLinearVelocity() * keepLinear,
+                                            rb->getAngularVelocity() * keepAngular, dt, predicted);
+        rb->setInterpolationWorldTransform(predicted);
+        world->updateSingleAabb(rb);
         ++boundsRefreshed;
+        b.boundsStale = false;
     }
+    boundsDt = dt;
+}
+
+void WorldImpl::refreshBeforeStep() {
+    // Bullet has just predicted this step's motion of every dynamic body, so a refresh here gives
+    // the bounds its own would.
+    auto refresh = [this](btRigidBody& rb) {
+        if (rb.isStaticOrKinematicObject() || !rb.isActive() || !rb.getBroadphaseHandle()) return;
+        world->updateSingleAabb(&rb);
+        ++boundsRefreshed;
+    };
+    if (stepDt != boundsDt) {
+        const auto& list = world->movingBodies();
+        for (int i = 0; i < list.size(); ++i) refresh(*list[i]);
+    } else {
+        for (BodyId id : staleBounds) {
+            if (BodyRec* b = body(id)) refresh(*b->rb);
+        }
+    }
+    for (BodyId id : staleBounds) {
+        if (BodyRec* b = body(id)) b->boundsStale = false;
+    }
+    staleBounds.clear();
+}
+
+void WorldImpl::markStale(BodyRec& b) {
+    if (b.boundsStale) return;
+    b.boundsStale = true;
+    staleBounds.push_back(b.id);
+}
+
+void DynamicsWorld::updateAabbs() {
+    if (getForceUpdateAllAabbs()) btDiscreteDynamicsWorld::updateAabbs();
+    else owner_.refreshBeforeStep();
 }
 
 std::uint64_t PhysicsWorld::boundsRefreshed() const { return impl_->boundsRefreshed; }

@@ -68,11 +68,12 @@ public:
     const std::vector<ContactEvent>& contactEvents() const;
     /// Solid pairs that touch now.
     std::size_t touchingContacts() const;
-    /// Bounds of bodies refreshed after steps so far, for the step's trigger tests (a world with
-    /// triggers): only bodies that moved in a step, never standing scenery (what is placed by hand
-    /// is refreshed when placed).
+    /// Bounds refreshed by steps so far: once a step for each body the step could move, never for
+    /// standing scenery or standing kinematic objects (what is placed by hand is refreshed when
+    /// placed, and not counted).
     std::uint64_t boundsRefreshed() const;
-    /// Bullet's own world underneath (benchmarks step it raw to measure the floor).
+    /// Bullet's own world underneath (benchmarks step it raw to measure the floor; with its
+    /// force-update switch on, it refreshes every object's bounds each step as Bullet does).
     btDiscreteDynamicsWorld& bulletWorld();
 
     // ---- Bodies ----

@@ -33,7 +33,11 @@ float bulletDamping(float drag, float dt) {
 }  // namespace
 
 void WorldImpl::applyDrag(BodyRec& b, float dt) {
-    b.rb->setDamping(bulletDamping(b.drag, dt), bulletDamping(b.angularDrag, dt));
+    btRigidBody& rb = *b.rb;
+    rb.setDamping(bulletDamping(b.drag, dt), bulletDamping(b.angularDrag, dt));
+    // As btRigidBody::applyDamping computes it, for the bounds swept after each step.
+    b.keepLinear = btPow(btScalar(1) - rb.getLinearDamping(), dt);
+    b.keepAngular = btPow(btScalar(1) - rb.getAngularDamping(), dt);
 }
 
 void WorldImpl::applyBodyMassAndFlags(BodyRec& b) {
@@ -95,6 +99,8 @@ void WorldImpl::readdBody(BodyRec& b) {
         mask |= layers.collisionMask(c->layer);
     }
     world->addRigidBody(&rb, static_cast<int>(group), static_cast<int>(mask));
+    // Added at its pose alone; the next step sweeps its motion.
+    markStale(b);
     if (!pendingBodies.empty()) {
         pendingBodies.erase(std::remove(pendingBodies.begin(), pendingBodies.end(), &b),
                             pendingBodies.end());
@@ -176,6 +182,7 @@ void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose, Placement placement)
     }
     if (placement == Placement::Teleport) b->sweepFrom = t;
     if (rb.getBroadphaseHandle()) w.world->updateSingleAabb(&rb);
+    w.markStale(*b);
     w.syncAttachedTriggers(*b);
 }
 
@@ -189,6 +196,7 @@ void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
     if (!b || b->kinematic) return;
     b->rb->setLinearVelocity(toBt(v) * b->rb->getLinearFactor());
     b->rb->activate(true);
+    impl_->markStale(*b);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -201,6 +209,7 @@ void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& degreesPerSeco
     if (!b || b->kinematic) return;
     b->rb->setAngularVelocity(toBt(glm::radians(degreesPerSecond)) * b->rb->getAngularFactor());
     b->rb->activate(true);
+    impl_->markStale(*b);
 }
 
 void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
@@ -217,6 +226,7 @@ void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
         break;
     }
     rb.activate(true);
+    impl_->markStale(*b);
 }
 
 float PhysicsWorld::mass(BodyId id) const {
@@ -268,6 +278,7 @@ void PhysicsWorld::setDrag(BodyId id, float drag, float angularDrag) {
     b->drag = std::max(0.0f, drag);
     b->angularDrag = std::max(0.0f, angularDrag);
     impl_->applyDrag(*b, impl_->dragDt > 0.0f ? impl_->dragDt : 0.02f);
+    impl_->markStale(*b);
 }
 
 std::uint32_t PhysicsWorld::freeze(BodyId id) const {
@@ -283,6 +294,7 @@ void PhysicsWorld::setFreeze(BodyId id, std::uint32_t freezeBits) {
     btRigidBody& rb = *b->rb;
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+    impl_->markStale(*b);
 }
 
 bool PhysicsWorld::isSleeping(BodyId id) const {

@@ -365,6 +365,7 @@ bool PhysicsWorld::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
     if (btCollisionObject* o = objectOf(mover)) w.world->refreshBroadphaseProxy(o);
     for (ColliderRec* c : {ca, cb}) {
         if (c->body && !c->body->kinematic) c->body->rb->activate(true);
+        if (c->body) w.markStale(*c->body);
     }
     return true;
 }

@@ -99,6 +99,12 @@ struct BodyRec {
     btTransform sweepFrom;
     /// Raycast vehicles on this body; they go with it.
     std::vector<VehicleRec*> vehicles;
+    /// Its velocity or pose changed since its bounds were refreshed after the last step, so the
+    /// motion the next step sweeps did too (WorldImpl::staleBounds).
+    bool boundsStale = false;
+    /// What a step of WorldImpl::dragDt keeps of the linear and angular velocity (Bullet's damping).
+    float keepLinear = 1.0f;
+    float keepAngular = 1.0f;
 };
 
 /// A touching solid pair (lower id first) with the deepest point and normal last seen.
@@ -178,6 +184,22 @@ private:
     std::vector<std::uint32_t> free_;
 };
 
+/// Bullet's world with its bounds refresh at the start of each step handed to WorldImpl, which keeps
+/// bounds current as things move instead of refreshing every object (or every awake one) each step.
+/// With the force switch on (setForceUpdateAllAabbs) it refreshes as Bullet does, everything.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(WorldImpl& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+    void updateAabbs() override;
+    /// Dynamic and kinematic bodies, in the order Bullet steps them.
+    const btAlignedObjectArray<btRigidBody*>& movingBodies() const { return m_nonStaticRigidBodies; }
+
+private:
+    WorldImpl& owner_;
+};
+
 /// Broadphase filter: only pairs that can make solid contact reach the narrow phase. Triggers
 /// never pair here; their overlaps are found by queries after each step.
 struct PairFilter : btOverlapFilterCallback {
@@ -191,11 +213,16 @@ struct WorldImpl {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
     PairFilter filter;
-    /// Per collision object of the world, in Bullet's order: awake and free to move before the step.
+    /// Per body of DynamicsWorld::movingBodies(): dynamic and awake before the step.
     std::vector<char> awakeBefore;
     std::uint64_t boundsRefreshed = 0;
+    /// Bodies whose bounds the start of the next step refreshes (BodyRec::boundsStale).
+    std::vector<BodyId> staleBounds;
+    /// Step length the bounds after the last step were swept for, and that of the step running.
+    float boundsDt = 0.0f;
+    float stepDt = 0.0f;
     /// The shape of every body without a solid collider.
     btCompoundShape emptyShape{false};
     /// Where big static meshes keep their collision trees.
@@ -242,15 +269,25 @@ struct WorldImpl {
     void syncAttachedTriggers(BodyRec& b);
     void wakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     void wakeAround(const btCollisionObject& o);
+    // Bounds. Bullet refreshes the broadphase bounds of every object at the start of each step;
+    // here they are kept current as things move, once a step for what moves and never for what
+    // stands:
+    //   - what is placed by hand (a body, a collider, a controller) is refreshed when placed;
+    //   - after each step, the dynamic bodies it could have moved (awake before it or after it) are
+    //     refreshed over their pose now and the pose the next step predicts for them (their
+    //     velocity, damped, over the step): the bounds Bullet's own refresh at the start of the
+    //     next step would give them, so the trigger tests and the queries between two steps see
+    //     where bodies are, and the next step sweeps their motion as Bullet does;
+    //   - at the start of a step only bodies whose velocity or pose changed since (markStale), or
+    //     every awake one after a change of step length, are refreshed again.
+    // Static colliders and standing kinematic objects are refreshed only when placed.
     /// Notes which bodies may move in the coming step (awakeBefore).
     void noteAwake();
-    /// Refreshes the bounds of every body that moved in the step: awake before it or after it (woken
-    /// in it, or just fallen asleep after its last move), in Bullet's own order of objects, for the
-    /// trigger tests that follow the step (the refresh of every object they had before gives the
-    /// same bounds). Bullet's own pass at the start of the next step still refreshes everything:
-    /// its broadphase keeps standing objects among the moving ones only while they are refreshed,
-    /// and a world that skips them comes to a different rest than one that does not.
-    void refreshMovedBounds();
+    void refreshAfterStep(float dt);
+    /// Called by the step where Bullet would refresh every object.
+    void refreshBeforeStep();
+    /// The body's velocity or pose changed between two steps.
+    void markStale(BodyRec& b);
 
     // Bodies (world_bodies.cpp).
     void applyBodyMassAndFlags(BodyRec& b);

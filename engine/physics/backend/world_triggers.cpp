@@ -51,11 +51,9 @@ void WorldImpl::endPairsOf(const ColliderRec& c) {
 }
 
 void WorldImpl::updateTriggers() {
+    // The bounds are those of the poses at the end of the step (refreshAfterStep, and the triggers
+    // of bodies followed them).
     if (triggerCount == 0 && touching.empty()) return;
-    // Bullet refreshes the broadphase at the start of a step; the queries below need it to match
-    // the poses at the end of this one. Only what the step moved needs it: the triggers of bodies
-    // followed them already, and what was placed by hand was refreshed when it was placed.
-    refreshMovedBounds();
 
     std::vector<TriggerPair> now;
     colliders.forEach([&](ColliderRec& t) {
