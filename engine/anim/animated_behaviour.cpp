@@ -36,7 +36,6 @@ void AnimatedBehaviour::prefetch(int round) const {
         prefetchBytes(this, 12 * kCacheLineBytes);
         return;
     }
-    if (round == 1) prefetchBytes(pose_.size() ? &pose_[0] : nullptr, pose_.size() * sizeof(anim::TargetPose));
     binding_.prefetch(round);
     prefetchPlayback(round);
 }
@@ -54,7 +53,15 @@ void AnimatedBehaviour::animate(float dt) {
     Transform& root = *root_;
     if (pose_.size() > 0) {
         if (!binding_.current(root, pose_)) binding_.bind(root, pose_);
-        if (evaluate(pose_, binding_)) binding_.write(pose_);
+        if (const anim::BlendInput* sole = soleInput(pose_)) {
+            // One list for every component: it stays in the cache from one object to the next.
+            static thread_local std::vector<anim::TargetPose> sampled;
+            sampled.assign(pose_.size(), anim::TargetPose{});
+            anim::sample(*sole->clip, *sole->binding, sole->localTime, sampled);
+            binding_.write(sampled);
+        } else if (evaluate(pose_, binding_)) {
+            binding_.write(pose_);
+        }
     }
     afterPose();
     if (events_.empty()) return;

@@ -22,7 +22,8 @@ public:
     /// root motion, then sends the events passed as messages to this object, once per passing.
     void animate(float dt);
 
-    /// The pose buffer: one target per path the clips animate.
+    /// The pose buffer: one target per path the clips animate, holding what the last blend wrote
+    /// (one clip alone at full weight goes straight to the transforms and leaves it as it was).
     const anim::Pose& pose() const { return pose_; }
     /// Which transform each pose target writes (rebuilt when the children change).
     const PoseBinding& binding() const { return binding_; }
@@ -47,6 +48,10 @@ protected:
     /// falls back to them (the pose holds them only after it was asked). False when nothing is
     /// playing, so there is nothing to write.
     virtual bool evaluate(anim::Pose& pose, const anim::PoseSource& current) = 0;
+    /// When one clip alone plays at full weight, what evaluate would sample into `pose`; it is then
+    /// sampled straight into the transforms instead (the same values, without the pose buffer or
+    /// the blend). Null (the default) has evaluate blend.
+    virtual const anim::BlendInput* soleInput(const anim::Pose& pose) { return nullptr; }
     /// After the pose was written (root motion).
     virtual void afterPose() {}
     /// Rounds 1 on of prefetch() for the playback state of the subclass.

@@ -78,6 +78,7 @@ protected:
     const std::vector<anim::FiredEvent>& advance(float dt) override;
     bool evaluate(anim::Pose& pose, const anim::PoseSource& current) override;
     void prefetchPlayback(int round) const override { player_.prefetch(round); }
+    const anim::BlendInput* soleInput(const anim::Pose& pose) override { return player_.soleInput(pose); }
 
 private:
     void crossFadeMessage(const std::string& name) { crossFade(name); }

@@ -177,19 +177,41 @@ void AnimationPlayer::prefetch(int round) const {
     }
 }
 
+void AnimationPlayer::bindTo(AnimationState& s, const Pose& pose) {
+    if (s.binding_.layout != pose.layout() || s.bindingMaskRevision_ != s.mixing_.revision()) {
+        s.binding_ = bindClip(*s.clip_, pose, s.mixing_.empty() ? nullptr : &s.mixing_);
+        s.bindingMaskRevision_ = s.mixing_.revision();
+    }
+}
+
+BlendInput AnimationPlayer::inputOf(const AnimationState& s) {
+    return {s.clip_.get(), &s.binding_, wrapTime(s.time_, s.length(), s.wrap).local, s.weight, s.layer};
+}
+
 void AnimationPlayer::evaluate(Pose& pose, const PoseSource* current) {
     pose.clearDriven();
     inputs_.clear();
     for (auto& sp : states_) {
         AnimationState& s = *sp;
         if (!s.enabled || s.weight <= 0.0f) continue;
-        if (s.binding_.layout != pose.layout() || s.bindingMaskRevision_ != s.mixing_.revision()) {
-            s.binding_ = bindClip(*s.clip_, pose, s.mixing_.empty() ? nullptr : &s.mixing_);
-            s.bindingMaskRevision_ = s.mixing_.revision();
-        }
-        inputs_.push_back({s.clip_.get(), &s.binding_, wrapTime(s.time_, s.length(), s.wrap).local, s.weight, s.layer});
+        bindTo(s, pose);
+        inputs_.push_back(inputOf(s));
     }
     blender_.blend(inputs_, pose, current);
+}
+
+const BlendInput* AnimationPlayer::soleInput(const Pose& pose) {
+    AnimationState* only = nullptr;
+    for (auto& sp : states_) {
+        if (!sp->enabled || sp->weight <= 0.0f) continue;
+        if (only) return nullptr;
+        only = sp.get();
+    }
+    // The blender's own shortcut: one input at full weight is sampled straight in.
+    if (!only || !(only->weight >= 1.0f)) return nullptr;
+    bindTo(*only, pose);
+    sole_ = inputOf(*only);
+    return &sole_;
 }
 
 }  // namespace cr::anim

@@ -114,6 +114,9 @@ public:
     /// weights below 1 blend with (read from `current` first when it is given and a blend needs
     /// them).
     void evaluate(Pose& pose, const PoseSource* current = nullptr);
+    /// When one state alone plays, at full weight (the usual case between fades), what evaluate
+    /// would sample for `pose`, to sample it anywhere; null otherwise. Valid until the next call.
+    const BlendInput* soleInput(const Pose& pose);
 
     /// Asks the memory system for what the next advance and evaluate read, in rounds (round 1 the
     /// list of states, 2 the states, 3 their clip bindings), each a little after the one before.
@@ -129,12 +132,15 @@ private:
     void stopState(AnimationState& s);
     void startIfIdle(AnimationState& s);
     static Status missing(std::string_view name);
+    static void bindTo(AnimationState& s, const Pose& pose);
+    static BlendInput inputOf(const AnimationState& s);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::vector<Fade> fades_;
     std::vector<FiredEvent> events_;
     std::vector<EventCrossing> crossings_;
     std::vector<BlendInput> inputs_;
+    BlendInput sole_;
     PoseBlender blender_;
 };
 

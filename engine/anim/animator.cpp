@@ -329,7 +329,11 @@ void Animator::evaluate(Pose& pose, const PoseSource* current) {
     pose.clearDriven();
     inputs_.clear();
     for (std::size_t li = 0; li < layers_.size(); ++li) addInputs(layers_[li], int(li), pose);
-    int root = rootMotionOn_ ? pose.find("") : -1;
+    if (rootLayout_ != pose.layout()) {
+        rootTarget_ = pose.find("");
+        rootLayout_ = pose.layout();
+    }
+    int root = rootMotionOn_ ? rootTarget_ : -1;
     TargetPose rootBefore;
     if (root >= 0) rootBefore = pose[std::size_t(root)];
     blender_.blend(inputs_, pose, current);

@@ -121,6 +121,9 @@ private:
     std::vector<EventCrossing> crossings_;
     std::vector<BlendInput> inputs_;
     PoseBlender blender_;
+    // The pose's target for the object itself (-1: none), found again when the pose's layout changes.
+    int rootTarget_ = -1;
+    std::uint64_t rootLayout_ = 0;
 };
 
 }  // namespace cr::anim

@@ -125,8 +125,11 @@ void Animator::afterPose() {
         receiver->applyRootMotion(worldDelta, m.deltaRotation);
         return;
     }
-    if (localDelta != Vec3(0.0f)) t.setLocalPosition(t.localPosition() + localDelta);
-    if (m.deltaRotation != Quat(1, 0, 0, 0)) t.setLocalRotation(t.localRotation() * m.deltaRotation);
+    const bool moves = localDelta != Vec3(0.0f), turns = m.deltaRotation != Quat(1, 0, 0, 0);
+    // Walking both moves and turns: one move of the subtree for the two.
+    if (moves && turns) t.setLocalPose(t.localPosition() + localDelta, t.localRotation() * m.deltaRotation, t.localScale());
+    else if (moves) t.setLocalPosition(t.localPosition() + localDelta);
+    else if (turns) t.setLocalRotation(t.localRotation() * m.deltaRotation);
 }
 
 void Animator::describe(TypeRegistry& registry) {

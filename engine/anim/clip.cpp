@@ -84,6 +84,10 @@ WrappedTime sample(const Clip& clip, double time, Pose& pose) {
 }
 
 WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, Pose& pose) {
+    return sample(clip, binding, time, pose.targets());
+}
+
+WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, std::span<TargetPose> pose) {
     WrappedTime wt = wrapTime(time, clip.length, clip.wrap);
     std::size_t n = std::min(binding.targets.size(), clip.curves.size());
     for (std::size_t i = 0; i < n; ++i) {

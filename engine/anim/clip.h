@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -105,5 +106,7 @@ ChannelValue evaluateCurve(const ClipCurve& curve, float local);
 WrappedTime sample(const Clip& clip, double time, Pose& pose);
 /// The same through a binding made for this pose's layout.
 WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, Pose& pose);
+/// The same into bare targets in the order of the pose the binding was made for.
+WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, std::span<TargetPose> targets);
 
 }  // namespace cr::anim

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,6 +50,8 @@ public:
     std::size_t size() const { return targets_.size(); }
     TargetPose& operator[](std::size_t i) { return targets_[i]; }
     const TargetPose& operator[](std::size_t i) const { return targets_[i]; }
+    std::span<TargetPose> targets() { return targets_; }
+    std::span<const TargetPose> targets() const { return targets_; }
     const std::string& path(std::size_t i) const { return paths_[i]; }
     const std::vector<std::string>& paths() const { return paths_; }
 

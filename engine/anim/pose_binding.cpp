@@ -101,7 +101,9 @@ void PoseBinding::read(anim::Pose& pose) const {
     }
 }
 
-void PoseBinding::write(const anim::Pose& pose) const {
+void PoseBinding::write(const anim::Pose& pose) const { write(pose.targets()); }
+
+void PoseBinding::write(std::span<const anim::TargetPose> pose) const {
     using anim::Channel;
     // One list for every binding: it stays in the cache from one animated object to the next.
     static thread_local std::vector<Transform::PoseWrite> writes;
@@ -126,7 +128,12 @@ void PoseBinding::prefetch(int round) const {
     if (round == 1) {
         prefetchBytes(targets_.data(), targets_.size() * sizeof(Transform*));
     } else if (round == 2) {
-        for (const Transform* t : targets_) prefetchBytes(t, 2 * kCacheLineBytes);
+        // A pose write touches a transform's first two lines.
+        for (const Transform* t : targets_) {
+            if (!t) continue;
+            cr::prefetch(t);
+            cr::prefetch(reinterpret_cast<const char*>(t) + kCacheLineBytes);
+        }
     } else if (round == 3) {
         for (const Transform* t : targets_) {
             if (t && !t->children().empty()) cr::prefetch(t->children().data());

@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     /// subtree invalidated once). Unchanged values are not written, so a still channel does not
     /// mark its subtree moved.
     void write(const anim::Pose& pose) const;
+    /// The same from bare targets in the pose's order.
+    void write(std::span<const anim::TargetPose> pose) const;
 
     /// Rounds 1 on of AnimatedBehaviour::prefetch: the list of transforms, the transforms, their
     /// lists of children (which a move walks).
