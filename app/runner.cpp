@@ -11,6 +11,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/assets/shipped_caches.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -81,8 +82,19 @@ std::string loadFirstScene(World& world, const std::string& scene) {
     return world.scenes().loadNowByName(scene);
 }
 
+/// Where the start's baked content came from: the navmesh of the current scene and the collision
+/// trees of big meshes, read from the data folder's caches (filled from what the build shipped), or
+/// built in this run.
+nlohmann::json cacheReport(const NavigationSystem& navigation, PhysicsSystem& physics, const SeedCounts& seeded) {
+    const NavBakeReport& bake = navigation.lastBake();
+    const phys::MeshTreeCacheCounts& trees = physics.backend().meshTreeCacheCounts();
+    return {{"navmesh", !bake.attempted ? "none" : bake.loadedFromCache ? "read" : bake.ok ? "baked" : "failed"},
+            {"collisionTrees", {{"read", trees.loaded}, {"built", trees.stored}, {"rejected", trees.rejected}}},
+            {"shippedFilesCopied", seeded.copied}};
+}
+
 bool writeReport(World& world, const RunOptions& o, double realSeconds, const std::vector<Probe>& probes,
-                 const FrameCounts& counts, const RenderSystem& render) {
+                 const FrameCounts& counts, const RenderSystem& render, const nlohmann::json& caches) {
     if (o.reportFile.empty()) return true;
     nlohmann::json report = buildReport(world, realSeconds, probes);
     report["counts"] = counts.summary();
@@ -96,6 +108,7 @@ bool writeReport(World& world, const RunOptions& o, double realSeconds, const st
         graphics["shadowMapSize"] = render.qualityLevers().shadowMapSize;
     }
     report["graphics"] = graphics;
+    report["caches"] = caches;
     // Text from a damaged file or a probe need not be UTF-8; it is written with U+FFFD in place of
     // the bytes that are not, so the report stays valid JSON whatever it quotes.
     const std::string text = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -207,6 +220,13 @@ int runGame(const RunOptions& o) {
     DebugDraw debugLines;
     PhysicsSystem physics;
     NavigationSystem navigation;
+    // What the build baked (the race's navmesh and ground tree) goes into a new data folder first,
+    // so its first start reads them as a later start would.
+    SeedCounts seeded;
+    for (const std::filesystem::path& root : Assets::instance().roots()) {
+        const SeedCounts c = seedShippedCaches(root / "baked", dataDir);
+        seeded.copied += c.copied;
+    }
     navigation.setCacheDirectory(dataDir / "navmesh-cache");
     // The ground's collision tree is built once per content and read back at later starts.
     physics.backend().setMeshTreeCache({dataDir / "collision-cache"});
@@ -319,7 +339,7 @@ int runGame(const RunOptions& o) {
         }
     } catch (const std::exception& e) {
         spdlog::critical("engine error: {}", e.what());
-        writeReport(world, o, clock.now(), probes, frameCounts, *render);
+        writeReport(world, o, clock.now(), probes, frameCounts, *render, cacheReport(navigation, physics, seeded));
         writeFrameTimes();
         return kExitEngineError;
     }
@@ -328,7 +348,7 @@ int runGame(const RunOptions& o) {
         spdlog::error("{}", m);
         ok = false;
     }
-    if (!writeReport(world, o, clock.now(), probes, frameCounts, *render)) return kExitFileError;
+    if (!writeReport(world, o, clock.now(), probes, frameCounts, *render, cacheReport(navigation, physics, seeded))) return kExitFileError;
     if (!writeFrameTimes()) return kExitFileError;
     return ok ? kExitOk : kExitFileError;
 }

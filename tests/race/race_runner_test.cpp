@@ -91,6 +91,12 @@ TEST(RaceRunner, BuildIndexThreeLoadsTheRaceWithNoErrors) {
     EXPECT_EQ(r.probe("Checkpoints/Trig1:SceneObject.active"), true);
     EXPECT_EQ(r.probe("Checkpoints/Trig2:SceneObject.active"), false);
     EXPECT_EQ(r.probe("MainCanvas:Canvas.enabled"), false);
+    // A new data folder: the navmesh and the ground's collision tree come from what the build baked
+    // and shipped, so even this first start builds neither.
+    EXPECT_EQ(r.report["caches"]["navmesh"], "read") << r.report["caches"];
+    EXPECT_EQ(r.report["caches"]["collisionTrees"]["read"], 1) << r.report["caches"];
+    EXPECT_EQ(r.report["caches"]["collisionTrees"]["built"], 0) << r.report["caches"];
+    EXPECT_GE(r.report["caches"]["shippedFilesCopied"], 2) << r.report["caches"];
 }
 
 TEST(RaceRunner, TheAutopilotWinsAndEarnsTheBonusPlusTheCoinsItPickedUp) {
