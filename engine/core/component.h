@@ -2,6 +2,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,16 +64,18 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
+    // The four per-frame callbacks note when the base's empty one runs: that behaviour's type does
+    // not use the step, and the world stops calling it there (most behaviours use one or two).
+    virtual void onPhysicsStep() { idlePasses_ |= kIdlePhysicsStep; }
+    virtual void onFrame() { idlePasses_ |= kIdleFrame; }
+    virtual void onLateFrame() { idlePasses_ |= kIdleLateFrame; }
     virtual void onTriggerEntry(Collider& other) {}
     virtual void onTriggerExit(Collider& other) {}
     /// Solid colliders of this object (or of the body on it) began or ended touching another one;
     /// once per touch, after the physics step (see engine/core/contact.h).
     virtual void onContactEntry(const Contact& contact) {}
     virtual void onContactExit(const Contact& contact) {}
-    virtual void onGuiPass() {}
+    virtual void onGuiPass() { idlePasses_ |= kIdleGuiPass; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     /// For the people who build scenes (paths, ranges, spawn points): called while the debug view
@@ -94,6 +97,9 @@ public:
     /// Frame time (s): scaled, or the step length inside a physics step.
     float deltaTime() const;
 
+    /// Bits of the per-frame steps, in the order of World::Pass.
+    static constexpr std::uint8_t kIdlePhysicsStep = 1, kIdleFrame = 2, kIdleLateFrame = 4, kIdleGuiPass = 8;
+
 private:
     friend class World;
     friend class SceneObject;
@@ -103,6 +109,8 @@ private:
     bool running_ = false;     // onEnable called and not yet balanced by onDisable
     bool runnable_ = false;    // cache: started, running
     bool pendingStart_ = false;
+    // Per-frame steps whose callback this behaviour's type leaves to the base (kIdle* bits).
+    std::uint8_t idlePasses_ = 0;
     std::size_t dispatchIndex_ = static_cast<std::size_t>(-1);
     std::vector<RoutineCtl*> routines_;
 };

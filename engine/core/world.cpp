@@ -62,6 +62,7 @@ SceneObject& World::createObject(std::string name, Transform* parent) {
 void World::registerBehaviour(Behaviour& b) {
     b.dispatchIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    passListsChanged();
 }
 
 void World::commit(const std::vector<SceneObject*>& objects) {
@@ -240,6 +241,7 @@ void World::removeObject(SceneObject& root) {
                 if (b->dispatchIndex_ < behaviours_.size() && behaviours_[b->dispatchIndex_] == b) {
                     behaviours_[b->dispatchIndex_] = nullptr;
                     behavioursHoles_ = true;
+                    passListsChanged();
                 }
             }
             c->releaseHandle();
@@ -411,16 +413,43 @@ void World::logSceneError(Component& c, std::string_view callback, const SceneEr
                   c.owner_ ? c.owner_->name_ : std::string("?"));
 }
 
-void World::runPass(void (Behaviour::*fn)(), std::string_view name) {
-    const std::size_t n = behaviours_.size();
+namespace {
+
+constexpr std::uint8_t idleBit(World::Pass pass) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(pass)); }
+static_assert(idleBit(World::Pass::PhysicsStep) == Behaviour::kIdlePhysicsStep && idleBit(World::Pass::Frame) == Behaviour::kIdleFrame &&
+              idleBit(World::Pass::LateFrame) == Behaviour::kIdleLateFrame && idleBit(World::Pass::GuiPass) == Behaviour::kIdleGuiPass);
+
+}  // namespace
+
+World::PassList& World::passList(Pass pass) {
+    PassList& p = passLists_[static_cast<std::size_t>(pass)];
+    if (p.stale) {
+        const std::uint8_t bit = idleBit(pass);
+        p.list.clear();
+        for (Behaviour* b : behaviours_) if (b && !(b->idlePasses_ & bit)) p.list.push_back(b);
+        p.stale = false;
+    }
+    return p;
+}
+
+std::size_t World::passListeners(Pass pass) { return passList(pass).list.size(); }
+
+void World::runPass(Pass pass, void (Behaviour::*fn)(), std::string_view name) {
+    // Nothing changes the list during the pass: additions, removals and behaviours found idle only
+    // mark it stale, and a behaviour destroyed meanwhile keeps its memory until the end of the frame
+    // (it is no longer runnable).
+    PassList& p = passList(pass);
+    const std::uint8_t bit = idleBit(pass);
+    const std::size_t n = p.list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->runnable_) continue;
+        Behaviour* b = p.list[i];
+        if (!b->runnable_) continue;
         try {
             (b->*fn)();
         } catch (const SceneError& e) {
             logSceneError(*b, name, e);
         }
+        if (b->idlePasses_ & bit) p.stale = true;
     }
 }
 
@@ -435,7 +464,7 @@ void World::drawEditor(EditorDraw& draw) {
     draw.setSource({});
 }
 
-void World::runFrameStep() { runPass(&Behaviour::onFrame, "onFrame"); }
+void World::runFrameStep() { runPass(Pass::Frame, &Behaviour::onFrame, "onFrame"); }
 
 void World::runStartPass() {
     if (pendingStart_.empty()) return;
@@ -463,7 +492,7 @@ void World::runPhysicsSteps() {
     while (accumulator_ + kTimeSlack >= step) {
         accumulator_ -= step;
         time_.inPhysicsStep = true;
-        runPass(&Behaviour::onPhysicsStep, "onPhysicsStep");
+        runPass(Pass::PhysicsStep, &Behaviour::onPhysicsStep, "onPhysicsStep");
         for (System* s : systems_) s->physicsStep(*this, Time::kPhysicsStep);
         time_.inPhysicsStep = false;
         ++time_.physicsSteps;
@@ -521,10 +550,10 @@ void World::tick(double dt) {
     runRoutines();                                                  // 6
     for (System* s : systems_) s->navStep(*this, time_.frameDelta); // 7
     for (System* s : systems_) s->animate(*this, time_.frameDelta); // 8
-    runPass(&Behaviour::onLateFrame, "onLateFrame");                // 9
+    runPass(Pass::LateFrame, &Behaviour::onLateFrame, "onLateFrame");              // 9
     for (System* s : systems_) s->render(*this);                    // 10
     for (System* s : systems_) s->beginGui(*this);
-    runPass(&Behaviour::onGuiPass, "onGuiPass");
+    runPass(Pass::GuiPass, &Behaviour::onGuiPass, "onGuiPass");
     for (System* s : systems_) s->endGui(*this);
     endOfFrame();                                                   // 11
 }
@@ -549,6 +578,7 @@ void World::endOfFrame() {
                 if (b->dispatchIndex_ < behaviours_.size() && behaviours_[b->dispatchIndex_] == b) {
                     behaviours_[b->dispatchIndex_] = nullptr;
                     behavioursHoles_ = true;
+                    passListsChanged();
                 }
             }
             if (!c->alive()) continue;

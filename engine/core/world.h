@@ -14,7 +14,10 @@
 //  10. Render, then the GUI pass (onGuiPass).
 //  11. Objects destroyed this frame and timed destroys that are due are removed.
 // Passes iterate over the behaviours that existed when the pass began: what is created during a
-// pass joins the next one; what is destroyed during a pass is skipped from then on.
+// pass joins the next one; what is destroyed during a pass is skipped from then on. Each of the
+// steps 4, 5, 9 and 10 keeps its own list in dispatch order of the behaviours whose type uses it: a
+// behaviour whose callback turned out to be the base's empty one (it says so when called) leaves
+// that list, so a frame touches only the behaviours with work in it.
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
@@ -23,6 +26,8 @@
 #include "engine/core/time.h"
 #include "engine/core/world_part.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +103,11 @@ public:
     void runFrameStep();
     /// The routine pass alone (step 6); public for the routine benchmark.
     void runRoutines();
+    /// The per-frame steps whose callbacks a behaviour may use.
+    enum class Pass : std::uint8_t { PhysicsStep, Frame, LateFrame, GuiPass };
+    /// Behaviours the pass would call now (running or not): those whose type uses the step, or has
+    /// not been called there yet. For tests and the run report.
+    std::size_t passListeners(Pass pass);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -198,7 +208,14 @@ public:
 private:
     void runStartPass();
     void runPhysicsSteps();
-    void runPass(void (Behaviour::*fn)(), std::string_view name);
+    void runPass(Pass pass, void (Behaviour::*fn)(), std::string_view name);
+    /// Drops every pass list; each is rebuilt from behaviours_ when its pass next runs.
+    void passListsChanged() { for (PassList& p : passLists_) p.stale = true; }
+    struct PassList {
+        std::vector<Behaviour*> list;  // dispatch order
+        bool stale = true;
+    };
+    PassList& passList(Pass pass);
     void resume(RoutineCtl* ctl);
     void endOfFrame();
     void removeObject(SceneObject& obj);
@@ -219,6 +236,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;       // dispatch order; nullptr marks a removed entry
     bool behavioursHoles_ = false;
+    std::array<PassList, 4> passLists_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<std::unique_ptr<RoutineCtl>> routines_;
     bool routinesDead_ = false;

@@ -128,6 +128,49 @@ TEST_F(Lifecycle, DestroyInsidePassSkipsLaterBehaviours) {
     EXPECT_EQ(journal().with("b onDestroy").size(), 1u);
 }
 
+// A behaviour using the frame step alone, and one using no per-frame step at all.
+struct FrameOnly : Behaviour {
+    std::string label;
+    void onFrame() override { journal().add(std::to_string(world().time().frameCount) + " " + label + " onFrame"); }
+};
+struct Quiet : Behaviour {};
+
+TEST_F(Lifecycle, EachStepCallsOnlyTheBehavioursUsingItInDispatchOrder) {
+    World w;
+    Probe& a = addProbe(w, "a");
+    staged.push_back(&w.createStaging("q1"));
+    staged.back()->addComponent<Quiet>();
+    SceneObject& fo = w.createStaging("f");
+    fo.addComponent<FrameOnly>().label = "f";
+    staged.push_back(&fo);
+    staged.push_back(&w.createStaging("q2"));
+    staged.back()->addComponent<Quiet>();
+    addProbe(w, "b");
+    w.commit(staged);
+    w.tick(0.02);
+    EXPECT_EQ(journal().with("onFrame"), (std::vector<std::string>{"1 a onFrame", "1 f onFrame", "1 b onFrame"}));
+    // After one frame each step knows who leaves it to the base.
+    EXPECT_EQ(w.passListeners(World::Pass::Frame), 3u);
+    EXPECT_EQ(w.passListeners(World::Pass::PhysicsStep), 2u);
+    EXPECT_EQ(w.passListeners(World::Pass::LateFrame), 2u);
+    EXPECT_EQ(w.passListeners(World::Pass::GuiPass), 2u);
+    journal().clear();
+    // Mid-pass the list stays as it began: f destroyed is skipped, g made joins the next frame,
+    // after b.
+    a.onFrameHook = [](Probe& self) {
+        World& world = self.world();
+        if (world.time().frameCount != 2) return;
+        if (SceneObject* f = world.find("f")) world.destroyNow(*f);
+        world.createObject("g").addComponent<FrameOnly>().label = "g";
+    };
+    w.tick(0.02);
+    w.tick(0.02);
+    EXPECT_EQ(journal().with("onFrame"),
+              (std::vector<std::string>{"2 a onFrame", "2 b onFrame", "3 a onFrame", "3 b onFrame", "3 g onFrame"}));
+    EXPECT_EQ(w.passListeners(World::Pass::Frame), 3u);
+    EXPECT_EQ(w.passListeners(World::Pass::LateFrame), 2u);
+}
+
 TEST_F(Lifecycle, ActivationAndEnabling) {
     World w;
     Probe& parent = addProbe(w, "parent");
