@@ -28,7 +28,7 @@ void AIWaypointSystem::GotoNextPoint() {
 void AIWaypointSystem::onFrame() {
     if (!agent->pathPending() && agent->remainingDistance() < 0.5f) GotoNextPoint();
     GameController& gc = *GameController::ins;
-    Animation& anim = object().require<Animation>();
+    Animation& anim = animation_.require(object());
     if (gc.startGame && !raceComplete) {
         if (!isJump) anim.crossFade(runAnim);
         agent->setSpeed(speed);

@@ -4,6 +4,7 @@
 // the finish, marking the race lost for the player when it gets there first.
 #include "engine/anim/clip.h"
 #include "engine/assets/assets.h"
+#include "engine/core/cached_component.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_agent.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 namespace cr {
+class Animation;
 class TypeRegistry;
 }  // namespace cr
 
@@ -39,6 +41,9 @@ public:
     void onTriggerExit(cr::Collider& other) override;
     void GotoNextPoint();
     cr::Routine Jumping();
+
+private:
+    cr::CachedComponent<cr::Animation> animation_;
 };
 
 }  // namespace race

@@ -51,13 +51,13 @@ RaceProgress RacePosition::progressOf(std::size_t i, const SceneObject& animal, 
     RaceProgress out;
     bool done = false;
     if (isPlayer) {
-        const PlayerAnimatorC& control = animal.require<PlayerAnimatorC>();
+        const PlayerAnimatorC& control = r.control.require(animal);
         out.checkpoints = std::clamp(control.checkPointNum, 0, total);
         done = total > 0 && control.checkPointNum >= total;
     } else {
         // A rival is where it stands on the course, short of the line until its finish trigger
         // says it crossed.
-        const AIWaypointSystem* rival = animal.getComponent<AIWaypointSystem>();
+        const AIWaypointSystem* rival = r.rival.get(animal);
         done = rival && rival->raceComplete;
         while (out.checkpoints < total - 1 && r.along >= checkpointAlong_[static_cast<std::size_t>(out.checkpoints)]) ++out.checkpoints;
         if (done) out.checkpoints = total;
@@ -78,15 +78,20 @@ void RacePosition::onLateFrame() {
 
     if (gc.startGame) clock_ += deltaTime();
     finishTimes.resize(n, -1.0f);
-    std::vector<RaceProgress> progress;
-    progress.reserve(n);
+    std::vector<RaceProgress>& progress = progress_;
+    progress.clear();
     for (std::size_t i = 0; i < n; ++i) {
         progress.push_back(progressOf(i, *gc.Animals[i], i == player));
         if (progress.back().finishOrder >= 0 && finishTimes[i] < 0) finishTimes[i] = static_cast<float>(clock_);
     }
     const std::vector<int> places = racePlaces(progress);
     place = places[player];
-    if (place_Text) place_Text->text = placeText(place, static_cast<int>(n));
+    if (place != shownPlace_ || static_cast<int>(n) != shownRacers_) {
+        shownPlace_ = place;
+        shownRacers_ = static_cast<int>(n);
+        shownText_ = placeText(place, shownRacers_);
+    }
+    if (place_Text && place_Text->text != shownText_) place_Text->text = shownText_;
 
     nearestGap = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < n; ++i)

@@ -7,10 +7,12 @@
 // It also keeps two figures of how close the race is, read by tuning runs through the report:
 // how many times the lead changed hands, and the share of the racing time a rival was within
 // `closeRange` of the player along the course.
+#include "engine/core/cached_component.h"
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "race/race_ranking.h"
 
+#include <string>
 #include <vector>
 
 namespace cr {
@@ -18,6 +20,9 @@ class TypeRegistry;
 }  // namespace cr
 
 namespace race {
+
+class AIWaypointSystem;
+class PlayerAnimatorC;
 
 class RacePosition : public cr::Behaviour {
 public:
@@ -55,6 +60,8 @@ private:
         std::size_t routeIndex = 0;
         float along = 0;  // world units from the start along the course
         int finishOrder = -1;
+        cr::CachedComponent<PlayerAnimatorC> control;
+        cr::CachedComponent<AIWaypointSystem> rival;
     };
     RaceProgress progressOf(std::size_t i, const cr::SceneObject& animal, bool isPlayer);
 
@@ -66,6 +73,9 @@ private:
     float racingTime_ = 0, closeTime_ = 0;
     double clock_ = 0;  // game seconds since GO!
     bool resultWritten_ = false;
+    std::vector<RaceProgress> progress_;  // this frame's, kept to spare an allocation a frame
+    int shownPlace_ = 0, shownRacers_ = 0;
+    std::string shownText_;  // the live place's text for shownPlace_ of shownRacers_
 };
 
 }  // namespace race

@@ -1,5 +1,7 @@
 #include "race/race_refs.h"
 
+#include "engine/core/cached_component.h"
+
 #include "race/game_controller.h"
 #include "race/player_animator.h"
 
@@ -14,8 +16,10 @@ cr::SceneObject* playerAnimal() {
 }
 
 PlayerAnimatorC* playerControl() {
+    // Asked by several behaviours every frame; the handles inside go none with the scene.
+    static cr::CachedComponent<PlayerAnimatorC> control;
     cr::SceneObject* a = playerAnimal();
-    return a ? a->getComponent<PlayerAnimatorC>() : nullptr;
+    return a ? control.get(*a) : nullptr;
 }
 
 }  // namespace race

@@ -434,6 +434,12 @@ World::PassList& World::passList(Pass pass) {
 
 std::size_t World::passListeners(Pass pass) { return passList(pass).list.size(); }
 
+bool World::passWouldCall(Pass pass) {
+    for (const Behaviour* b : passList(pass).list)
+        if (b->runnable_) return true;
+    return false;
+}
+
 void World::runPass(Pass pass, void (Behaviour::*fn)(), std::string_view name) {
     // Nothing changes the list during the pass: additions, removals and behaviours found idle only
     // mark it stale, and a behaviour destroyed meanwhile keeps its memory until the end of the frame

@@ -108,6 +108,8 @@ public:
     /// Behaviours the pass would call now (running or not): those whose type uses the step, or has
     /// not been called there yet. For tests and the run report.
     std::size_t passListeners(Pass pass);
+    /// The pass would call at least one behaviour if it ran now.
+    bool passWouldCall(Pass pass);
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }

@@ -105,7 +105,7 @@ void GuiSystem::beginGui(World& world) {
     if (world.input().getKeyDown("f1")) inspector_.toggle();
     // Nothing would draw: no behaviour of the world uses the GUI pass and the inspector is shut.
     // Most scenes draw their screens with canvases, so this skips a whole GUI frame in each frame.
-    if (!inspector_.visible() && world.passListeners(World::Pass::GuiPass) == 0) {
+    if (!inspector_.visible() && !world.passWouldCall(World::Pass::GuiPass)) {
         records_.clear();
         typed_.clear();
         drawData_ = nullptr;
