@@ -22,10 +22,12 @@ void CoinSpin::onStart() {
 void CoinSpin::onFrame() {
     const float dt = deltaTime();
     clock_ += dt;
-    transform().rotate(kUp, degreesPerSecond * dt, Space::World);
-    Vec3 p = transform().position();
+    // One pose write a frame (a coin's own turn leaves its position as it was): the turn about the
+    // world's vertical, then the bob.
+    Transform& t = transform();
+    Vec3 p = t.position();
     p.y = baseY_ + bobHeight * std::sin(6.2831853f * clock_ / bobPeriod + phase_);
-    transform().setPosition(p);
+    t.setPositionAndRotation(p, angleAxis(degreesPerSecond * dt, kUp) * t.rotation());
 }
 
 void CoinSpin::onTriggerEntry(Collider& other) {
