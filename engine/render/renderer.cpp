@@ -14,6 +14,7 @@
 #include "engine/render/shader_sources.h"
 #include "engine/render/shadow_fit.h"
 #include "engine/render/shadow_map.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/render/texture.h"
 
 #include <spdlog/spdlog.h>
@@ -171,8 +172,8 @@ void Renderer::submitParticles(const ParticleDraw& particles) {
 
 void Renderer::uploadInstances(unsigned buffer, const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(glm::mat4)),
-                 list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
+    streamBufferData(GL_ARRAY_BUFFER, list.instances.size() * sizeof(glm::mat4),
+                     list.instances.empty() ? nullptr : list.instances.data());
 }
 
 ShadowMap& Renderer::shadowMapForQuality() {
@@ -520,7 +521,7 @@ double Renderer::warmUp() {
     // needs and cover no pixel.
     const glm::mat4 nowhere(0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &nowhere, GL_STREAM_DRAW);
+    streamBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &nowhere);
 
     ShadowMap& map = shadowMapForQuality();
     map.beginPass();

@@ -1,16 +1,20 @@
 #include "render_test_context.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl_check.h"
 #include "engine/render/gpu_model.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_cache.h"
 #include "engine/render/part_pose.h"
 #include "engine/render/primitives.h"
+#include "engine/render/stream_buffer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace cr::test {
 namespace {
@@ -384,6 +388,32 @@ TEST_F(SceneRenderTest, WarmingUpDrawsNothingThatShows) {
     const Image after = frame({{cube.get(), &red, at({0, 0, 0})}}, {camera});
     EXPECT_TRUE(redDominant(pixel(after, after.width / 2, after.height / 2)));
     EXPECT_EQ(logCapture().count("GL error"), 0);
+}
+
+TEST_F(SceneRenderTest, AStreamedBufferHoldsTheLatestDataWhateverItsSize) {
+    unsigned buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto contents = [](std::size_t count) {
+        std::vector<float> out(count);
+        if (count == 0) return out;
+        const void* p = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(float)), GL_MAP_READ_BIT);
+        if (p) std::memcpy(out.data(), p, count * sizeof(float));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        return out;
+    };
+    // The same size twice (what a steady frame uploads), a larger one, then nothing.
+    for (const std::vector<float>& data : {std::vector<float>{1, 2, 3}, std::vector<float>{4, 5, 6},
+                                           std::vector<float>{7, 8, 9, 10, 11}, std::vector<float>{}}) {
+        streamBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.empty() ? nullptr : data.data());
+        GLint64 size = -1;
+        glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+        EXPECT_EQ(size, static_cast<GLint64>(data.size() * sizeof(float)));
+        EXPECT_EQ(contents(data.size()), data);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(checkGlErrors("stream buffer test"), 0);
 }
 
 TEST_F(SceneRenderTest, ScreenshotWritesTheFrameAsPng) {
