@@ -4,6 +4,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/image.h"
 #include "engine/render/shader.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/render/texture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -126,10 +127,10 @@ void ImGuiGlesRenderer::render(ImDrawData& data) {
     const ImVec2 scale = data.FramebufferScale;
     for (int l = 0; l < data.CmdListsCount; ++l) {
         const ImDrawList* list = data.CmdLists[l];
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawVert)),
-                     list->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * static_cast<GLsizeiptr>(sizeof(ImDrawIdx)),
-                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        streamBufferData(GL_ARRAY_BUFFER, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
+                         list->VtxBuffer.Data);
+        streamBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
+                         list->IdxBuffer.Data);
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback) {
                 if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);

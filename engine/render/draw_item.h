@@ -24,6 +24,9 @@ struct DrawItem {
     /// Transparent items draw in increasing order of this (sprites' sorting order), and back to
     /// front among equals. Opaque items ignore it.
     int sortOrder = 0;
+    /// A cheaper version of `mesh` (fewer facets, same size and place) drawn instead where the item
+    /// is beyond the quality's far-detail distance from the camera; null draws `mesh` everywhere.
+    const Mesh* farMesh = nullptr;
 };
 
 /// Counts for the last drawScene calls of a frame (added over all cameras).

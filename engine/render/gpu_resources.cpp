@@ -58,6 +58,8 @@ const GpuModelParts& GpuResources::model(const std::shared_ptr<ModelAsset>& mode
     for (const ModelPart& p : model->desc.parts) {
         const Mesh* mesh = meshes_.get(p.shape, p.params);
         parts.meshes.push_back(mesh);
+        const std::optional<PartShapeParams> coarse = farShapeParams(p.shape, p.params);
+        parts.farMeshes.push_back(mesh && coarse ? meshes_.get(p.shape, *coarse) : nullptr);
         if (!mesh) {
             parts.materials.push_back(nullptr);
             continue;

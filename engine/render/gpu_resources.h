@@ -68,6 +68,8 @@ private:
 /// A model's parts on the GPU: a mesh and a material per part (null for a shapeless pivot).
 struct GpuModelParts {
     std::vector<const Mesh*> meshes;
+    /// Per part: the same shape with fewer facets for far away, or null when it has none fewer.
+    std::vector<const Mesh*> farMeshes;
     std::vector<const Material*> materials;
 };
 

@@ -42,14 +42,19 @@ QualityLevers qualityLevers(GraphicsQuality q) {
         l.minCasterSize = 0.02f;
         l.detailDensity = 0.4f;
         l.drawDistanceScale = 0.7f;
+        l.farDetailDistance = 35.0f;
         break;
     case GraphicsQuality::Medium:
         l.renderScale = 1.0f;
         l.msaaSamples = 0;
         l.shadowMapSize = 1024;
+        // One filtered lookup: the four-tap edge costs a quarter of a software rasteriser's frame
+        // and, at the race camera's distance, softens the edge by about a pixel.
+        l.shadowTaps = 1;
         l.minCasterSize = 0.01f;
         l.detailDensity = 0.75f;
         l.drawDistanceScale = 1.0f;
+        l.farDetailDistance = 60.0f;
         break;
     case GraphicsQuality::High:
         l.renderScale = 1.0f;
@@ -58,6 +63,7 @@ QualityLevers qualityLevers(GraphicsQuality q) {
         l.minCasterSize = 0.0f;
         l.detailDensity = 1.0f;
         l.drawDistanceScale = 1.0f;
+        l.farDetailDistance = 120.0f;
         break;
     }
     return l;

@@ -37,6 +37,10 @@ struct QualityLevers {
     float detailDensity = 1.0f;
     /// Factor on every renderer's `drawDistance` (far scenery drops out sooner at lower levels).
     float drawDistanceScale = 1.0f;
+    /// World units from the camera past which a model part draws its far version (fewer facets,
+    /// DrawItem::farMesh); 0 always draws the full one. A software rasteriser transforms and sets
+    /// up every triangle on one thread, and far trees are most of a wide view's triangles.
+    float farDetailDistance = 0.0f;
 };
 
 /// "low", "medium", "high".

@@ -3,6 +3,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
 #include "engine/render/shader.h"
+#include "engine/render/stream_buffer.h"
 
 #include <cstddef>
 
@@ -67,7 +68,7 @@ void LineBatch::draw(const std::vector<LineVertex>& vertices, const glm::mat4& c
     program_->set("u_clipFromWorld", clipFromWorld);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(LineVertex)), vertices.data(), GL_STREAM_DRAW);
+    streamBufferData(GL_ARRAY_BUFFER, count * sizeof(LineVertex), vertices.data());
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

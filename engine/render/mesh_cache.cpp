@@ -1,8 +1,34 @@
 #include "engine/render/mesh_cache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace cr {
+
+std::optional<PartShapeParams> farShapeParams(PartShape shape, const PartShapeParams& params) {
+    constexpr int kMinSegments = 5, kMinRings = 3;
+    auto fewer = [](int n, int least) { return std::max(least, static_cast<int>(std::ceil(n * 0.6f))); };
+    PartShapeParams far = params;
+    switch (shape) {
+    case PartShape::Sphere:
+    case PartShape::Capsule:
+        far.segments = fewer(params.segments, kMinSegments);
+        far.rings = fewer(params.rings, kMinRings);
+        break;
+    case PartShape::Cylinder:
+    case PartShape::Cone:
+    case PartShape::Lathe:
+        far.segments = fewer(params.segments, kMinSegments);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (far.segments >= params.segments && far.rings >= params.rings) return std::nullopt;
+    far.segments = std::min(far.segments, params.segments);
+    far.rings = std::min(far.rings, params.rings);
+    return far;
+}
 
 std::string MeshCache::key(PartShape shape, const PartShapeParams& s) {
     std::ostringstream k;

@@ -6,9 +6,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cr {
+
+/// The far version of a round shape (sphere, capsule, cylinder, cone, lathe): about 60 % of its
+/// segments and rings, never under 5 around and 3 down, so a crown stays a round crown and does
+/// not turn into a diamond. Nothing for a shape that has no fewer facets to give.
+std::optional<PartShapeParams> farShapeParams(PartShape shape, const PartShapeParams& params);
 
 class MeshCache {
 public:

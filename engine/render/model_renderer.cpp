@@ -98,6 +98,7 @@ void ModelRenderer::collect(RenderQueue& queue) {
         item.castsShadow = castsShadow && p.castsShadow && !p.transparent;
         if (g) {
             item.mesh = g->meshes[i];
+            item.farMesh = g->farMeshes[i];
             item.material = g->materials[i];
         }
         queue.add(item);

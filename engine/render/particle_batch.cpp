@@ -3,6 +3,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
 #include "engine/render/shader.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/render/texture.h"
 
 #include <cstddef>
@@ -99,8 +100,7 @@ void ParticleBatch::draw(const ParticleDraw& d, const glm::mat4& clipFromWorld, 
     (d.texture ? d.texture : &fallback)->bind(0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances->size() * sizeof(ParticleInstance)),
-                 d.instances->data(), GL_STREAM_DRAW);
+    streamBufferData(GL_ARRAY_BUFFER, d.instances->size() * sizeof(ParticleInstance), d.instances->data());
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(d.instances->size()));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

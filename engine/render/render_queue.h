@@ -31,6 +31,8 @@ struct RenderItem {
     /// Instead of mesh and material: an emitter's particles (world positions, so `world` is the
     /// identity and `bounds` the world sphere around them). Must outlive the frame.
     const ParticleDraw* particles = nullptr;
+    /// A cheaper version of `mesh` for far away (DrawItem::farMesh); optional.
+    const Mesh* farMesh = nullptr;
 };
 
 class RenderQueue {

@@ -18,6 +18,7 @@
 #include "engine/render/window.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 
@@ -42,6 +43,7 @@ void RenderSystem::setQuality(GraphicsQuality quality) {
     quality_ = quality;
     levers_ = cr::qualityLevers(quality);
     if (renderer_) renderer_->setQuality(levers_);
+    warmed_ = false;
 }
 
 glm::ivec2 RenderSystem::frameSize() const {
@@ -166,6 +168,7 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
         } else if (renderer_ && it.mesh && it.material && (seen || it.castsShadow)) {
             DrawItem d;
             d.mesh = it.mesh;
+            d.farMesh = it.farMesh;
             d.material = it.material;
             d.world = it.world;
             d.castsShadow = it.castsShadow;
@@ -316,6 +319,10 @@ void RenderSystem::render(World& world) {
         renderer_->lighting() = lighting(world);
         renderer_->beginFrame(size.x, size.y);
         frameOpen_ = true;
+        if (!warmed_) {
+            warmed_ = true;
+            spdlog::debug("shader variants built for the frames to come in {:.0f} ms", renderer_->warmUp());
+        }
     }
     cullAndSubmit(views);
     if (renderer_) {

@@ -130,6 +130,8 @@ private:
     bool frameOpen_ = false;
     glm::ivec2 frameSize_{1280, 720};
     int lightingScene_ = -1;
+    // The driver has built what this quality draws with (Renderer::warmUp), at its first frame.
+    bool warmed_ = false;
     LightingDesc lighting_;
     std::function<void(World&)> frameDrawn_;
     FrameCounts counts_;

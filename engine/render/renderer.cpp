@@ -6,6 +6,7 @@
 #include "engine/render/lens_flare.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_error.h"
 #include "engine/render/scene_target.h"
@@ -13,11 +14,13 @@
 #include "engine/render/shader_sources.h"
 #include "engine/render/shadow_fit.h"
 #include "engine/render/shadow_map.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/render/texture.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -146,6 +149,7 @@ void Renderer::beginFrame(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     items_.clear();
+    nearMeshes_.clear();
     particles_.clear();
     visibleNow_.clear();
     stats_ = RenderStats{};
@@ -157,6 +161,7 @@ void Renderer::beginFrame(int width, int height) {
 void Renderer::submit(const DrawItem& item) {
     if (!item.mesh || !item.material) return;
     items_.push_back(item);
+    nearMeshes_.push_back(item.mesh);
     ++stats_.itemsSubmitted;
 }
 
@@ -167,13 +172,18 @@ void Renderer::submitParticles(const ParticleDraw& particles) {
 
 void Renderer::uploadInstances(unsigned buffer, const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(glm::mat4)),
-                 list.instances.empty() ? nullptr : list.instances.data(), GL_STREAM_DRAW);
+    streamBufferData(GL_ARRAY_BUFFER, list.instances.size() * sizeof(glm::mat4),
+                     list.instances.empty() ? nullptr : list.instances.data());
+}
+
+ShadowMap& Renderer::shadowMapForQuality() {
+    const int size = std::clamp(quality_.shadowMapSize > 0 ? quality_.shadowMapSize : lighting_.shadowMapSize, 256, 4096);
+    if (!shadowMap_ || shadowMap_->size() != size) shadowMap_ = std::make_unique<ShadowMap>(size);
+    return *shadowMap_;
 }
 
 void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel) {
-    const int size = std::clamp(quality_.shadowMapSize > 0 ? quality_.shadowMapSize : lighting_.shadowMapSize, 256, 4096);
-    if (!shadowMap_ || shadowMap_->size() != size) shadowMap_ = std::make_unique<ShadowMap>(size);
+    const int size = shadowMapForQuality().size();
     ShadowFit fit = fitSunShadow(camera, aspect, lighting_.sunDirection, lighting_.shadowDistance, size, kCasterReach);
     shadowFromWorld = fit.clipFromWorld;
     texel = fit.texelSize;
@@ -308,6 +318,16 @@ void Renderer::drawScene(const CameraDesc& camera) {
     const glm::mat4 view = viewMatrix(camera);
     const glm::mat4 proj = projectionMatrix(camera, aspect);
     const glm::mat4 clipFromWorld = proj * view;
+
+    // Far parts draw their version with fewer facets in this view and its shadow pass: a few
+    // pixels across, the facets they lose do not show, and each triangle costs setting up.
+    const float farDistance = quality_.farDetailDistance;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        DrawItem& it = items_[i];
+        if (!it.farMesh) continue;
+        const bool far = farDistance > 0 && glm::distance(glm::vec3(it.world[3]), camera.position) > farDistance;
+        it.mesh = far ? it.farMesh : nearMeshes_[i];
+    }
 
     opaque_.clear();
     transparent_.clear();
@@ -487,6 +507,83 @@ void Renderer::endFrame() {
     lastStats_ = stats_;
     frameDone_ = true;
     checkGlErrors("end of frame");
+}
+
+double Renderer::warmUp() {
+    const auto start = std::chrono::steady_clock::now();
+    if (!warmMesh_) {
+        MeshData d;
+        d.vertices = {{{0, 0, 0}, {0, 0, -1}, {0, 0}}, {{0, 1, 0}, {0, 0, -1}, {0, 1}}, {{1, 0, 0}, {0, 0, -1}, {1, 0}}};
+        d.addTriangle(0, 1, 2);
+        warmMesh_ = std::make_unique<Mesh>(d);
+    }
+    // A world matrix of zeros puts every corner on one point: the draws set up what the driver
+    // needs and cover no pixel.
+    const glm::mat4 nowhere(0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    streamBufferData(GL_ARRAY_BUFFER, sizeof(glm::mat4), &nowhere);
+
+    ShadowMap& map = shadowMapForQuality();
+    map.beginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadowProgram_->use();
+    shadowProgram_->set("u_clipFromWorld", glm::mat4(1.0f));
+    warmMesh_->bindForInstances(instanceBuffer_, 0);
+    warmMesh_->drawInstanced(1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    bindScene();
+    const glm::ivec2 px = scenePixels();
+    glViewport(0, 0, px.x, px.y);
+    map.bindTexture(kShadowUnit);
+    softDisc_->bind(kTextureUnit);
+    // What scenes draw with, in the state each is drawn in: lit surfaces near (with the shadow
+    // lookups) and far, faceted and smooth, and unlit ones (coins, signs) opaque; see-through
+    // water and glass lit, blob shadows and glows unlit and textured, blended. Each build costs
+    // tens of milliseconds, so the variants no scene of ours uses are left to their first draw.
+    struct Variant {
+        bool lit, textured, shadows, faceted, blended;
+    };
+    static constexpr Variant kVariants[] = {
+        {true, false, true, true, false},  {true, false, false, true, false}, {true, false, true, false, false},
+        {true, false, false, false, false}, {false, false, false, false, false}, {true, false, true, true, true},
+        {true, false, true, false, true},  {false, true, false, false, true},
+    };
+    for (const Variant& v : kVariants) {
+        if (v.blended) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        ShaderProgram& p = sceneProgram(v.lit, v.textured, v.shadows, true, v.faceted);
+        p.use();
+        p.set("u_clipFromWorld", glm::mat4(1.0f));
+        warmMesh_->bindForInstances(instanceBuffer_, 0);
+        warmMesh_->drawInstanced(1);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    // The particles, covering and adding light; both leave blending off and depth writes on.
+    const std::vector<ParticleInstance> none = {ParticleInstance{{0, 0, 0}, 0.0f, {1, 1, 1, 1}, 0.0f}};
+    ParticleDraw pd;
+    pd.instances = &none;
+    for (bool additive : {false, true}) {
+        pd.additive = additive;
+        particleBatch_->draw(pd, glm::mat4(1.0f), {1, 0, 0}, {0, 1, 0}, *softDisc_);
+    }
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    checkGlErrors("warm-up");
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool Renderer::wasVisible(std::uint64_t userId) const {

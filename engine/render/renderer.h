@@ -26,6 +26,7 @@
 
 namespace cr {
 
+class Mesh;
 class SceneTarget;
 class ShaderProgram;
 class ShadowMap;
@@ -82,6 +83,13 @@ public:
     void addLensFlare(const CameraDesc& camera, float strength);
     /// Draws the 2D layer and closes the frame's bookkeeping (visibility, stats).
     void endFrame();
+    /// Has the driver build now what the frames to come will draw with: every scene shader
+    /// variant of the current levers, opaque and blended, the shadow pass and its map, the sky and
+    /// the particles. A software rasteriser builds each on its first draw, tens of milliseconds
+    /// apiece, which would otherwise stall the frame where something new first shows (the water,
+    /// a first puff of dust). Draws nothing that shows. Call inside a frame, after beginFrame.
+    /// Returns the wall milliseconds it took.
+    double warmUp();
 
     /// True when some item with this id was inside a camera's view in the last finished frame.
     bool wasVisible(std::uint64_t userId) const;
@@ -105,6 +113,7 @@ private:
     void drawSky(const CameraDesc& camera, const glm::mat4& view, const glm::mat4& proj);
     void uploadInstances(unsigned buffer, const DrawList& list);
     void prepareTarget();
+    ShadowMap& shadowMapForQuality();
     void bindScene() const;
 
     LightingDesc lighting_;
@@ -114,6 +123,7 @@ private:
     int width_ = 1, height_ = 1;
     bool frameDone_ = false;
     std::vector<DrawItem> items_;
+    std::vector<const Mesh*> nearMeshes_;  // each item's own mesh, while `mesh` may be its far one
     std::vector<ParticleDraw> particles_;
     std::vector<std::uint64_t> visibleNow_, visibleLast_;
     RenderStats stats_, lastStats_;
@@ -124,6 +134,7 @@ private:
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<ParticleBatch> particleBatch_;
     std::unique_ptr<Texture> softDisc_, ring_;
+    std::unique_ptr<Mesh> warmMesh_;
     unsigned instanceBuffer_ = 0, shadowInstanceBuffer_ = 0, emptyVao_ = 0;
 
     // Scratch kept between frames so a steady scene allocates nothing.

@@ -5,6 +5,7 @@
 #include "engine/render/procedural_textures.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_sources.h"
+#include "engine/render/stream_buffer.h"
 #include "engine/render/texture.h"
 
 #include <algorithm>
@@ -137,8 +138,7 @@ void SpriteBatch::flush() {
         iboQuads_ = want;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    streamBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(SpriteVertex), vertices_.data());
 
     // Positions stay in frame pixels; the viewport maps them onto the target's own pixels.
     const glm::ivec2 pixels = targetPixels_.x > 0 ? targetPixels_ : glm::ivec2(width_, height_);

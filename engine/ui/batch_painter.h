@@ -32,6 +32,7 @@ public:
     void text(const TextPaint& p) override;
     float textWidth(std::string_view utf8, FontFace font, float size) override;
     void end() override;
+    void prepare(const std::string& texture) override { this->texture(texture); }
 
     /// The texture of a picture by asset path (loaded once); nullptr, logged once, when it cannot be.
     const Texture* texture(const std::string& assetPath);

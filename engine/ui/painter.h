@@ -64,6 +64,9 @@ public:
     virtual float textWidth(std::string_view utf8, FontFace font, float size);
     /// Everything of this frame has been asked for.
     virtual void end() {}
+    /// A picture a panel may show later (a hidden panel's icon): a painter that loads pictures
+    /// loads it now, so the frame that first shows it does not read and decode a file.
+    virtual void prepare(const std::string& texture) {}
 };
 
 /// Keeps every call of the last frame, in order.
@@ -77,6 +80,9 @@ public:
     void begin(int width, int height) override;
     void image(const ImagePaint& p) override { calls_.push_back({Call::Kind::Image, p, {}}); }
     void text(const TextPaint& p) override { calls_.push_back({Call::Kind::Text, {}, p}); }
+    void prepare(const std::string& texture) override { prepared_.push_back(texture); }
+    /// The pictures it was asked to have ready, in order, over every frame.
+    const std::vector<std::string>& prepared() const { return prepared_; }
 
     const std::vector<Call>& calls() const { return calls_; }
     int width() const { return width_; }
@@ -88,6 +94,7 @@ public:
 
 private:
     std::vector<Call> calls_;
+    std::vector<std::string> prepared_;
     int width_ = 0, height_ = 0, frames_ = 0;
 };
 

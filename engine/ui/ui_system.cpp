@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/instance_list.h"
 #include "engine/ui/rect_transform.h"
 
@@ -114,6 +115,15 @@ const UiLayout& UiSystem::relayout(World& world) {
 void UiSystem::pollInput(World& world) { router_.route(world.input(), relayout(world)); }
 
 void UiSystem::render(World& world) {
+    if (painter_ && (preparedScene_ != world.currentScene().id || preparedWorld_ != &world)) {
+        preparedScene_ = world.currentScene().id;
+        preparedWorld_ = &world;
+        for (Canvas* c : InstanceList<Canvas>::all()) {
+            if (!c->alive() || &c->world() != &world) continue;
+            for (const Image* image : c->object().getComponentsInChildren<Image>(true))
+                if (image->sprite) painter_->prepare(image->sprite.path);
+        }
+    }
     relayout(world);
     if (painter_) paintUi(layout_, *painter_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
 }

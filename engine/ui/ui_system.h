@@ -58,6 +58,9 @@ private:
     UiLayout layout_;
     PointerRouter router_;
     std::uint64_t layoutPasses_ = 0;
+    // The scene whose pictures the painter has loaded, hidden panels' too (-1: none yet).
+    int preparedScene_ = -1;
+    const World* preparedWorld_ = nullptr;
     // What the kept layout was made from, compared field by field before it is used again: the
     // world, the window, the hierarchy's epoch (objects made, removed or re-parented), every canvas
     // of the world with its switch, order, scaling and whether it is drawn, and every object the

@@ -50,6 +50,8 @@ TEST(GraphicsQuality, EachLevelCostsNoMoreThanTheOneAbove) {
         EXPECT_GE(lo.minCasterSize, hi.minCasterSize);
         EXPECT_LE(lo.detailDensity, hi.detailDensity);
         EXPECT_LE(lo.drawDistanceScale, hi.drawDistanceScale);
+        EXPECT_LE(lo.farDetailDistance, hi.farDetailDistance);
+        EXPECT_GT(lo.farDetailDistance, 0.0f);
     }
 }
 

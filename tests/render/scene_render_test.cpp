@@ -1,15 +1,20 @@
 #include "render_test_context.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl_check.h"
 #include "engine/render/gpu_model.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_cache.h"
 #include "engine/render/part_pose.h"
 #include "engine/render/primitives.h"
+#include "engine/render/stream_buffer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace cr::test {
 namespace {
@@ -317,6 +322,98 @@ TEST_F(SceneRenderTest, ModelsShareMeshesAndMaterialsAndBatchTogether) {
     GpuModel again(fox.desc(), meshes);
     EXPECT_EQ(meshes.size(), 5u);
     EXPECT_EQ(again.partMesh(1), fox.partMesh(1));
+}
+
+TEST_F(SceneRenderTest, ModelPartsFarFromTheCameraDrawTheirVersionWithFewerFacets) {
+    // The shapes of our trees and bushes: each far version keeps the part round.
+    struct Case {
+        PartShape shape;
+        int segments, rings;
+        bool hasFar;
+        int farSegments, farRings;
+    };
+    for (const Case& c : {Case{PartShape::Sphere, 8, 5, true, 5, 3}, Case{PartShape::Sphere, 12, 8, true, 8, 5},
+                          Case{PartShape::Cone, 7, 6, true, 5, 6}, Case{PartShape::Cylinder, 6, 6, true, 5, 6},
+                          Case{PartShape::Capsule, 10, 4, true, 6, 3}, Case{PartShape::Sphere, 5, 3, false, 0, 0},
+                          Case{PartShape::Cone, 4, 6, false, 0, 0}, Case{PartShape::Cube, 10, 6, false, 0, 0}}) {
+        PartShapeParams p;
+        p.segments = c.segments;
+        p.rings = c.rings;
+        const auto far = farShapeParams(c.shape, p);
+        ASSERT_EQ(far.has_value(), c.hasFar) << partShapeName(c.shape) << " " << c.segments << "x" << c.rings;
+        if (!far) continue;
+        EXPECT_EQ(far->segments, c.farSegments) << partShapeName(c.shape);
+        EXPECT_EQ(far->rings, c.farRings) << partShapeName(c.shape);
+    }
+
+    // The renderer picks the far mesh per camera, by the part's distance.
+    auto nearMesh = std::make_unique<Mesh>(makeSphere(0.5f, 8, 5));
+    auto farMesh = std::make_unique<Mesh>(makeSphere(0.5f, 5, 3));
+    ASSERT_LT(farMesh->triangleCount(), nearMesh->triangleCount());
+    DrawItem close{nearMesh.get(), &red, at({0, 0, 0})};
+    DrawItem distant{nearMesh.get(), &red, at({0, 0, 95}, 20.0f)};
+    close.farMesh = distant.farMesh = farMesh.get();
+    auto triangles = [&](float farDetail) {
+        QualityLevers levers;
+        levers.farDetailDistance = farDetail;
+        renderer->setQuality(levers);
+        frame({close, distant}, {camera});
+        return renderer->stats().triangles;
+    };
+    EXPECT_EQ(triangles(0), 2LL * nearMesh->triangleCount());
+    EXPECT_EQ(triangles(50), nearMesh->triangleCount() + farMesh->triangleCount());
+    EXPECT_EQ(triangles(200), 2LL * nearMesh->triangleCount());
+    // The choice is the camera's: one standing by the far item draws it in full again.
+    CameraDesc beside = camera;
+    beside.position = {0, 0, 70};
+    QualityLevers levers;
+    levers.farDetailDistance = 50;
+    renderer->setQuality(levers);
+    frame({close, distant}, {beside});
+    EXPECT_EQ(renderer->stats().triangles, nearMesh->triangleCount());  // the close one is behind it
+}
+
+TEST_F(SceneRenderTest, WarmingUpDrawsNothingThatShows) {
+    installLog(true);
+    logCapture().clear();
+    renderer->beginFrame(size().x, size().y);
+    renderer->clearScene({0.2f, 0.4f, 0.6f});
+    EXPECT_GE(renderer->warmUp(), 0.0);
+    renderer->endFrame();
+    const Image img = grab();
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) ASSERT_EQ(pixel(img, x, y), glm::ivec4(51, 102, 153, 255)) << x << "," << y;
+    EXPECT_EQ(logCapture().count("GL error"), 0);
+    // The frames after it draw as before.
+    const Image after = frame({{cube.get(), &red, at({0, 0, 0})}}, {camera});
+    EXPECT_TRUE(redDominant(pixel(after, after.width / 2, after.height / 2)));
+    EXPECT_EQ(logCapture().count("GL error"), 0);
+}
+
+TEST_F(SceneRenderTest, AStreamedBufferHoldsTheLatestDataWhateverItsSize) {
+    unsigned buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto contents = [](std::size_t count) {
+        std::vector<float> out(count);
+        if (count == 0) return out;
+        const void* p = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(float)), GL_MAP_READ_BIT);
+        if (p) std::memcpy(out.data(), p, count * sizeof(float));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        return out;
+    };
+    // The same size twice (what a steady frame uploads), a larger one, then nothing.
+    for (const std::vector<float>& data : {std::vector<float>{1, 2, 3}, std::vector<float>{4, 5, 6},
+                                           std::vector<float>{7, 8, 9, 10, 11}, std::vector<float>{}}) {
+        streamBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.empty() ? nullptr : data.data());
+        GLint64 size = -1;
+        glGetBufferParameteri64v(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+        EXPECT_EQ(size, static_cast<GLint64>(data.size() * sizeof(float)));
+        EXPECT_EQ(contents(data.size()), data);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(checkGlErrors("stream buffer test"), 0);
 }
 
 TEST_F(SceneRenderTest, ScreenshotWritesTheFrameAsPng) {

@@ -81,6 +81,22 @@ TEST_F(UiScene, LoadsAndClicksThroughTheFile) {
     EXPECT_EQ(calls[3].image.texture, "textures/coin.png");
 }
 
+TEST_F(UiScene, PicturesOfHiddenPanelsAreReadyFromTheSceneStart) {
+    ui.setPainter(&painter);
+    ASSERT_EQ(loadText(R"({"objects": [ {"name": "Canvas", "components": [ {"type": "Canvas"} ], "children": [
+        {"name": "Won", "active": false, "components": [ {"type": "RectTransform"} ], "children": [
+            {"name": "Trophy", "components": [ {"type": "RectTransform"},
+                                               {"type": "Image", "sprite": "textures/coin.png"} ]} ]},
+        {"name": "Panel", "components": [ {"type": "RectTransform"}, {"type": "Image"} ]} ]} ]})"),
+              "");
+    world.tick(1.0 / 60);
+    EXPECT_EQ(painter.prepared(), std::vector<std::string>{"textures/coin.png"});
+    for (const ImagePaint& i : painter.images()) EXPECT_EQ(i.texture, "") << "the hidden trophy is not painted";
+    // Once per scene, not every frame.
+    world.tick(1.0 / 60);
+    EXPECT_EQ(painter.prepared().size(), 1u);
+}
+
 TEST_F(UiScene, FileErrorsNameTheirPlace) {
     struct Case { const char* text; const char* error; };
     const Case cases[] = {
