@@ -60,6 +60,9 @@ CourseMeshes buildMeshes(const CourseModel& m) {
     StripShape solid = dirt;
     solid.edgeOffset = [&dirt, &t](float s, int side) { return dirt.edgeOffset(s, side) - t.edgeBand * 0.5f; };
     out.dirt = strip(line.centre(), solid);
+    // The ground under the dirt is cut away (below), and the dirt floats a little above it: seen
+    // skimming the ground, as over a crest far off, the sky would show under the dirt's edge.
+    out.dirt.append(edgeSkirts(line.centre(), solid, t.dirtOffset + 0.1f));
 
     // Ground the dirt hides whole is not drawn: every corner well inside the solid dirt's narrowest
     // edge (the ragged edge moves it in by up to kRagged, the band by half its width).

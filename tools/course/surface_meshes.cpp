@@ -69,6 +69,32 @@ TriangleMesh edgeBands(const SmoothPath& line, const StripShape& shape, float wi
     return m;
 }
 
+TriangleMesh edgeSkirts(const SmoothPath& line, const StripShape& shape, float depth) {
+    TriangleMesh m;
+    const float len = shape.s1 - shape.s0;
+    const int sections = std::max(1, static_cast<int>(std::ceil(len / shape.step)));
+    const float lean = 0.02f;
+    for (int side : {-1, 1}) {
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        for (int i = 0; i <= sections; ++i) {
+            const float s = shape.s0 + len * static_cast<float>(i) / static_cast<float>(sections);
+            const float edge = shape.halfWidth(s) + (shape.edgeOffset ? shape.edgeOffset(s, side) : 0.0f);
+            const Vec2 top = line.offset(s, static_cast<float>(side) * edge);
+            const Vec2 foot = line.offset(s, static_cast<float>(side) * (edge + lean));
+            m.positions.emplace_back(top.x, shape.height(top), top.y);
+            m.positions.emplace_back(foot.x, shape.height(top) - depth, foot.y);
+        }
+        // Corners (top, foot) per section along the line; each quad wound to face away from the
+        // strip: out to the right on the right side, to the left on the left.
+        for (int i = 0; i < sections; ++i) {
+            const std::uint32_t t0 = base + static_cast<std::uint32_t>(2 * i), f0 = t0 + 1, t1 = t0 + 2, f1 = t0 + 3;
+            if (side > 0) m.indices.insert(m.indices.end(), {t0, t1, f0, f0, t1, f1});
+            else m.indices.insert(m.indices.end(), {t0, f0, t1, t1, f0, f1});
+        }
+    }
+    return m;
+}
+
 void copyTriangle(const TriangleMesh& from, std::size_t t, TriangleMesh& to,
                   std::unordered_map<std::uint32_t, std::uint32_t>& remap) {
     const bool toned = !from.tones.empty();

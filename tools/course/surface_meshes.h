@@ -30,6 +30,11 @@ TriangleMesh strip(const SmoothPath& line, const StripShape& shape);
 /// renderer can draw the strip's colour fading out across the edge in one pixel at any distance.
 TriangleMesh edgeBands(const SmoothPath& line, const StripShape& shape, float width);
 
+/// A narrow wall hanging `depth` world units down from each edge of the strip `shape` describes,
+/// facing out, its foot a little further out (so it faces slightly up): with the ground cut away under a
+/// strip laid above it, it keeps a view skimming the ground from passing under the strip's edge.
+TriangleMesh edgeSkirts(const SmoothPath& line, const StripShape& shape, float depth);
+
 /// Copies triangle `t` of `from` into `to`, each corner (with its tone) once: `remap` holds where
 /// the corners of `from` already copied went.
 void copyTriangle(const TriangleMesh& from, std::size_t t, TriangleMesh& to,
