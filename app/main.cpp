@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
                  "Markdown and exit");
     app.add_option("--quality", o.quality, "Graphics quality for this run, not stored: low, medium or high")
         ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+    int msaa = 0;
+    auto* msaaOpt = app.add_option("--msaa", msaa,
+                                   "Multisampling for this run whatever the quality level, not stored: 0 (off), 2, 4 or 8 samples")
+                        ->check(CLI::IsMember({0, 2, 4, 8}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
         return std::cout ? 0 : cr::kExitFileError;
     }
     if (*framesOpt) o.frames = frames;
+    if (*msaaOpt) o.msaa = msaa;
     if (*secondsOpt) o.seconds = seconds;
     if (*dtOpt) o.dt = dt;
     if (*seedOpt) o.seed = seed;

@@ -29,6 +29,7 @@ struct RunOptions {
     std::string frameTimesFile;      // per-frame wall and CPU times, JSON, written at exit
     std::vector<std::string> probes;
     std::string quality;             // low / medium / high for this run (not stored); empty: the stored one
+    std::optional<int> msaa;         // multisampling samples for this run whatever the level (not stored)
 };
 
 }  // namespace cr

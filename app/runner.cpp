@@ -207,6 +207,7 @@ int runGame(const RunOptions& o) {
     const bool softwareGl = !window || isSoftwareRenderer(window->glRenderer());
     const std::string chosen = !o.quality.empty() ? o.quality : settings->getString(std::string(kGraphicsQualityKey), "");
     render->setQuality(qualityFromStored(chosen, softwareGl));
+    if (o.msaa) render->overrideMultisampling(*o.msaa);
     if (renderer)
         spdlog::info("graphics quality {} (render scale {}, {}x multisampling)", qualityName(*render->quality()),
                      renderer->quality().renderScale, renderer->quality().msaaSamples);

@@ -5,7 +5,10 @@
 // them alike; the figure of each level is the median over its runs.
 //
 //   race_render_bench [--runs N] [--frames N] [--levels low,medium,high]
+//   race_render_bench --levels medium:msaa0,medium:msaa4     the same level, multisampling off and 4x
 //
+// A level written LEVEL:msaaN runs with the game's --msaa N (N samples whatever the level), so
+// multisampling's own cost is measured on the same level, interleaved with it off.
 // The scene's first frame holds its loading and is left out; "worst" is the slowest of the rest.
 #include <nlohmann/json.hpp>
 
@@ -39,15 +42,19 @@ double percentile(std::vector<double> v, double q) {
 
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
-bool runOnce(const std::string& level, int frames, const std::filesystem::path& dir, RunFigures& out) {
-    const std::filesystem::path times = dir / ("times-" + level + ".json");
+bool runOnce(const std::string& variant, int frames, const std::filesystem::path& dir, RunFigures& out) {
+    const std::filesystem::path times = dir / "times.json";
+    const std::size_t colon = variant.find(":msaa");
+    const std::string level = variant.substr(0, colon);
     std::ostringstream cmd;
     cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " << CR_GAME_BINARY << " --scene Race --autopilot"
         << " --dt 0.0166666667 --seed 7 --frames " << frames << " --quality " << level << " --data-dir " << (dir / "data")
-        << " --frame-times " << times << " > " << (dir / "out.txt") << " 2>&1";
+        << " --frame-times " << times;
+    if (colon != std::string::npos) cmd << " --msaa " << std::atoi(variant.c_str() + colon + 5);
+    cmd << " > " << (dir / "out.txt") << " 2>&1";
     const int status = std::system(cmd.str().c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << "the " << level << " run failed; its output is in " << (dir / "out.txt") << "\n";
+        std::cerr << "the " << variant << " run failed; its output is in " << (dir / "out.txt") << "\n";
         return false;
     }
     std::ifstream in(times);
@@ -90,7 +97,8 @@ int main(int argc, char** argv) {
         // The flags scripts/bench gives every benchmark program are not this one's.
         else if (a.rfind("--benchmark_", 0) == 0) continue;
         else {
-            std::cerr << "usage: race_render_bench [--runs N] [--frames N] [--levels low,medium,high]\n";
+            std::cerr << "usage: race_render_bench [--runs N] [--frames N] [--levels low,medium,high]"
+                         " (a level may be LEVEL:msaaN: N samples whatever the level)\n";
             return 2;
         }
     }
@@ -104,7 +112,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int r = 0; r < runs && ok; ++r)
         for (const std::string& level : levels) {
-            const std::filesystem::path dir = root / (level + "-" + std::to_string(r));
+            std::string name = level;
+            std::replace(name.begin(), name.end(), ':', '-');
+            const std::filesystem::path dir = root / (name + "-" + std::to_string(r));
             std::filesystem::create_directories(dir);
             RunFigures f;
             if (!runOnce(level, frames, dir, f)) {
@@ -116,7 +126,7 @@ int main(int argc, char** argv) {
     if (!ok) return 1;
     std::printf("the race at 1280x720 on software GL, the autopilot's first %d frames, %d runs per level (medians of the runs)\n",
                 frames, runs);
-    std::printf("%-8s %10s %8s %10s %10s %12s %12s %14s\n", "level", "median ms", "fps", "p99 ms", "worst ms",
+    std::printf("%-14s %10s %8s %10s %10s %12s %12s %14s\n", "level", "median ms", "fps", "p99 ms", "worst ms",
                 "frames>50ms", "CPU ms/frame", "main CPU ms");
     for (const std::string& level : levels) {
         const auto& v = figures[level];
@@ -128,7 +138,7 @@ int main(int argc, char** argv) {
         std::vector<double> over;
         for (const RunFigures& f : v) over.push_back(f.over50);
         const double m = pick(&RunFigures::median);
-        std::printf("%-8s %10.2f %8.0f %10.2f %10.2f %12.0f %12.2f %14.2f\n", level.c_str(), m, m > 0 ? 1000.0 / m : 0,
+        std::printf("%-14s %10.2f %8.0f %10.2f %10.2f %12.0f %12.2f %14.2f\n", level.c_str(), m, m > 0 ? 1000.0 / m : 0,
                     pick(&RunFigures::p99), pick(&RunFigures::worst), median(over), pick(&RunFigures::cpuMedian),
                     pick(&RunFigures::mainMedian));
     }

@@ -16,8 +16,11 @@ namespace cr {
 namespace {
 
 constexpr char kBinaryMagic[8] = {'C', 'R', 'T', 'R', 'I', 'M', 'S', 'H'};
+// Version 1 has no tones; version 2 has one per corner. A mesh without tones is written as
+// version 1, so the files of every untoned mesh stay as they were.
 constexpr std::uint32_t kBinaryVersion = 1;
-// magic, version, corner count, index count, reserved, checksum
+constexpr std::uint32_t kBinaryTonedVersion = 2;
+// magic, version, corner count, index count, tone count, checksum
 constexpr std::size_t kBinaryHeaderSize = 8 + 4 + 4 + 4 + 4 + 8;
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -87,6 +90,11 @@ std::string TriangleMesh::validate() const {
     }
     for (std::size_t i = 0; i < positions.size(); ++i)
         if (!finite(positions[i])) return "corner " + std::to_string(i) + " is not a finite position";
+    if (!tones.empty() && tones.size() != positions.size())
+        return "a mesh has a tone for every corner or none (it has " + std::to_string(tones.size()) + " for " +
+               std::to_string(positions.size()) + " corners)";
+    for (std::size_t i = 0; i < tones.size(); ++i)
+        if (!std::isfinite(tones[i])) return "the tone of corner " + std::to_string(i) + " is not a finite number";
     return {};
 }
 
@@ -107,6 +115,7 @@ TriangleMesh TriangleMesh::transformed(const Mat4& m) const {
     out.positions.reserve(positions.size());
     for (const Vec3& p : positions) out.positions.emplace_back(m * glm::vec4(p, 1));
     out.indices = indices;
+    out.tones = tones;
     if (glm::determinant(glm::mat3(m)) < 0) {
         for (std::size_t t = 0; t + 2 < out.indices.size(); t += 3) std::swap(out.indices[t + 1], out.indices[t + 2]);
     }
@@ -115,6 +124,11 @@ TriangleMesh TriangleMesh::transformed(const Mat4& m) const {
 
 void TriangleMesh::append(const TriangleMesh& other) {
     const auto base = static_cast<std::uint32_t>(positions.size());
+    if (!tones.empty() || !other.tones.empty()) {
+        tones.resize(positions.size(), 0.0f);
+        if (other.tones.empty()) tones.resize(positions.size() + other.positions.size(), 0.0f);
+        else tones.insert(tones.end(), other.tones.begin(), other.tones.end());
+    }
     positions.insert(positions.end(), other.positions.begin(), other.positions.end());
     indices.reserve(indices.size() + other.indices.size());
     for (std::uint32_t i : other.indices) indices.push_back(base + i);
@@ -147,9 +161,10 @@ TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
     JsonNode root(doc);
     root.expectObject();
     for (auto it = root->begin(); it != root->end(); ++it) {
-        if (it.key() != "positions" && it.key() != "indices")
+        if (it.key() != "positions" && it.key() != "indices" && it.key() != "tones")
             JsonNode(doc, it.value(), "/" + pointerEscape(it.key()))
-                .failKey("unknown key \"" + it.key() + "\" in a mesh file (it has \"positions\" and \"indices\")");
+                .failKey("unknown key \"" + it.key() +
+                         "\" in a mesh file (it has \"positions\", \"indices\" and \"tones\")");
     }
     TriangleMesh m;
 
@@ -195,6 +210,23 @@ TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
                            std::to_string(m.positions.size()) + ")");
         m.indices[i] = static_cast<std::uint32_t>(n);
     }
+
+    if (root->contains("tones")) {
+        const JsonNode tones = root.child("tones");
+        tones.expectArray();
+        if (tones->size() != m.positions.size())
+            tones.fail("tones holds " + std::to_string(tones->size()) + " numbers; it needs one for each of the " +
+                       std::to_string(m.positions.size()) + " corners");
+        m.tones.resize(tones->size());
+        for (std::size_t i = 0; i < tones->size(); ++i) {
+            const nlohmann::json& v = tones.json()[i];
+            if (!v.is_number()) tones.at(i).fail("expected a number, found " + jsonKindName(v));
+            const double d = v.get<double>();
+            if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+                tones.at(i).fail("a tone must be a finite number");
+            m.tones[i] = static_cast<float>(d);
+        }
+    }
     return m;
 }
 
@@ -205,25 +237,30 @@ nlohmann::json TriangleMesh::toJson() const {
         p.push_back(v.y);
         p.push_back(v.z);
     }
-    return {{"positions", std::move(p)}, {"indices", indices}};
+    nlohmann::json out = {{"positions", std::move(p)}, {"indices", indices}};
+    if (!tones.empty()) out["tones"] = tones;
+    return out;
 }
 
 std::vector<unsigned char> TriangleMesh::toBinary() const {
     static_assert(sizeof(Vec3) == 12, "corners are stored as three packed floats");
-    const std::size_t payload = positions.size() * sizeof(Vec3) + indices.size() * sizeof(std::uint32_t);
+    const std::size_t payload = positions.size() * sizeof(Vec3) + indices.size() * sizeof(std::uint32_t) +
+                                tones.size() * sizeof(float);
     Fnv1a64 sum;
     sum.add(positions.data(), positions.size() * sizeof(Vec3));
     sum.add(indices.data(), indices.size() * sizeof(std::uint32_t));
+    sum.add(tones.data(), tones.size() * sizeof(float));
     ByteWriter w;
     w.bytes.reserve(kBinaryHeaderSize + payload);
     w.putBytes(kBinaryMagic, sizeof kBinaryMagic);
-    w.put(kBinaryVersion);
+    w.put(tones.empty() ? kBinaryVersion : kBinaryTonedVersion);
     w.put(static_cast<std::uint32_t>(positions.size()));
     w.put(static_cast<std::uint32_t>(indices.size()));
-    w.put(std::uint32_t{0});
+    w.put(static_cast<std::uint32_t>(tones.size()));
     w.put(sum.value());
     w.putBytes(positions.data(), positions.size() * sizeof(Vec3));
     w.putBytes(indices.data(), indices.size() * sizeof(std::uint32_t));
+    w.putBytes(tones.data(), tones.size() * sizeof(float));
     return std::move(w.bytes);
 }
 
@@ -235,43 +272,53 @@ bool TriangleMesh::fromBinary(const unsigned char* data, std::size_t size, Trian
     }
     ByteReader r(data, size);
     char magic[8];
-    std::uint32_t version = 0, corners = 0, count = 0, reserved = 0;
+    std::uint32_t version = 0, corners = 0, count = 0, toneCount = 0;
     std::uint64_t checksum = 0;
     for (char& c : magic) r.get(c);
     r.get(version);
     r.get(corners);
     r.get(count);
-    r.get(reserved);
+    r.get(toneCount);
     r.get(checksum);
     if (std::memcmp(magic, kBinaryMagic, sizeof magic) != 0) {
         why = "not a binary mesh file (it does not start with \"CRTRIMSH\")";
         return false;
     }
-    if (version != kBinaryVersion) {
-        why = "binary mesh version " + std::to_string(version) + " (this game reads version " +
-              std::to_string(kBinaryVersion) + ")";
+    if (version != kBinaryVersion && version != kBinaryTonedVersion) {
+        why = "binary mesh version " + std::to_string(version) + " (this game reads versions " +
+              std::to_string(kBinaryVersion) + " and " + std::to_string(kBinaryTonedVersion) + ")";
         return false;
     }
     // The checksum covers only what follows the header, so a header bit flipped here is caught here.
-    if (reserved != 0) {
-        why = "damaged: the header's reserved word is " + std::to_string(reserved) + ", not 0";
+    if (version == kBinaryVersion && toneCount != 0) {
+        why = "damaged: the header's tone count is " + std::to_string(toneCount) + " in a version 1 file, not 0";
         return false;
     }
-    // In 64 bits: two 32-bit counts cannot overflow it.
-    const std::uint64_t need = std::uint64_t{corners} * sizeof(Vec3) + std::uint64_t{count} * sizeof(std::uint32_t);
+    if (version == kBinaryTonedVersion && toneCount != corners) {
+        why = "damaged: the header's tone count is " + std::to_string(toneCount) + " for " +
+              std::to_string(corners) + " corners (version 2 has one per corner)";
+        return false;
+    }
+    // In 64 bits: three 32-bit counts cannot overflow it.
+    const std::uint64_t need = std::uint64_t{corners} * sizeof(Vec3) + std::uint64_t{count} * sizeof(std::uint32_t) +
+                               std::uint64_t{toneCount} * sizeof(float);
     if (need != r.remaining()) {
-        why = std::to_string(corners) + " corners and " + std::to_string(count) + " indices need " +
-              std::to_string(need) + " bytes after the header; the file has " + std::to_string(r.remaining()) +
+        why = std::to_string(corners) + " corners" +
+              (toneCount ? ", " + std::to_string(count) + " indices and " + std::to_string(toneCount) + " tones"
+                         : " and " + std::to_string(count) + " indices") +
+              " need " + std::to_string(need) + " bytes after the header; the file has " + std::to_string(r.remaining()) +
               (need > r.remaining() ? " (it is cut short)" : " (it has bytes past the mesh)");
         return false;
     }
     if (fnv1a64(r.here(), r.remaining()) != checksum) {
-        why = "damaged: the checksum of its corners and indices does not match the header";
+        why = toneCount ? "damaged: the checksum of its corners, indices and tones does not match the header"
+                        : "damaged: the checksum of its corners and indices does not match the header";
         return false;
     }
     TriangleMesh m;
     r.getArray(m.positions, corners);
     r.getArray(m.indices, count);
+    r.getArray(m.tones, toneCount);
     if (std::string bad = m.validate(); !bad.empty()) {
         why = bad;
         return false;

@@ -1,22 +1,24 @@
 #pragma once
-// A plain triangle mesh: corner positions and three indices per triangle. Walkable surfaces,
-// mesh colliders and drawn geometry all start from one, so it carries no normals, colours or
-// material and knows nothing of the systems that read it.
+// A plain triangle mesh: corner positions and three indices per triangle, and optionally one tone
+// per corner. Walkable surfaces, mesh colliders and drawn geometry all start from one, so it
+// carries no normals, colours or material and knows nothing of the systems that read it.
 //
 // Winding: front faces wind clockwise seen from outside (the world is left-handed), so for a
 // triangle (a, b, c) cross(b - a, c - a) points out of the surface. The builders below keep to it.
 //
 // Two file forms hold the same mesh, chosen by the file name:
-// - `*.mesh.json`, for meshes made by hand: {"positions": [x, y, z, ...], "indices": [0, 1, 2, ...]};
-//   positions in world units of the mesh's own space. Every mistake is reported as
-//   `path:line:column: message`.
+// - `*.mesh.json`, for meshes made by hand: {"positions": [x, y, z, ...], "indices": [0, 1, 2, ...]},
+//   and optionally "tones": [t, ...] (one per corner); positions in world units of the mesh's own
+//   space. Every mistake is reported as `path:line:column: message`.
 // - `*.mesh.bin`, what the content tools write (a big mesh reads in a fraction of the JSON time and
 //   memory): a 32-byte header, then the positions as little-endian 32-bit floats (x, y, z per
 //   corner) and the indices as little-endian 32-bit unsigned integers. The header holds the magic
-//   "CRTRIMSH", the form's version (uint32, 1), the corner count and the index count (uint32
-//   each), a reserved uint32 (0) and the FNV-1a 64 checksum of everything after the header. A file
-//   whose sizes do not add up, whose checksum does not match or whose mesh is unusable is reported
-//   as `path: message` and loads nothing.
+//   "CRTRIMSH", the form's version (uint32), the corner count and the index count (uint32 each),
+//   the tone count (uint32) and the FNV-1a 64 checksum of everything after the header. Version 1
+//   has no tones (the count is 0); version 2, written for a mesh with tones, has one per corner
+//   after the indices, as little-endian 32-bit floats. A file whose sizes do not add up, whose
+//   checksum does not match or whose mesh is unusable is reported as `path: message` and loads
+//   nothing.
 #include "engine/assets/json_doc.h"
 #include "engine/math/math.h"
 
@@ -34,6 +36,10 @@ struct TriangleMesh {
     std::vector<Vec3> positions;
     /// Three indices into `positions` per triangle.
     std::vector<std::uint32_t> indices;
+    /// One per corner, or none: a value that varies smoothly over the surface, which a drawn mesh
+    /// may split its colour by (the MeshRenderer's `toneColour` where it is above 0), so a boundary
+    /// can cross triangles along a smooth line. Walking, colliding and navigating ignore it.
+    std::vector<float> tones;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }
@@ -45,7 +51,7 @@ struct TriangleMesh {
     Vec3 faceNormal(std::size_t triangle) const;
 
     /// Empty when usable (at least one triangle, three indices each, all in range, finite
-    /// positions), else what is wrong.
+    /// positions, a finite tone for every corner or none), else what is wrong.
     std::string validate() const;
     /// Box around every corner, world units; both zero for an empty mesh.
     void bounds(Vec3& min, Vec3& max) const;
@@ -53,7 +59,8 @@ struct TriangleMesh {
     /// The same mesh with every corner moved by `m`. A mirroring matrix (negative determinant)
     /// also flips each triangle, so front faces stay outside.
     TriangleMesh transformed(const Mat4& m) const;
-    /// Appends `other`'s triangles (its indices offset past this mesh's corners).
+    /// Appends `other`'s triangles (its indices offset past this mesh's corners). When either has
+    /// tones the result has them, 0 for the corners of the one without.
     void append(const TriangleMesh& other);
 
     // --- builders ------------------------------------------------------------------------------

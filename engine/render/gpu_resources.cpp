@@ -35,8 +35,13 @@ const Mesh* GpuResources::unitPlane() {
 static MeshData meshDataOf(const TriangleMesh& t) {
     MeshData m;
     m.vertices.reserve(t.positions.size());
-    for (const Vec3& p : t.positions) m.vertices.push_back({p, {0, 1, 0}, {p.x, p.z}});
+    const bool toned = t.tones.size() == t.positions.size() && !t.tones.empty();
+    for (std::size_t i = 0; i < t.positions.size(); ++i) {
+        const Vec3& p = t.positions[i];
+        m.vertices.push_back({p, {0, 1, 0}, {p.x, p.z}, toned ? t.tones[i] : 0.0f});
+    }
     m.indices = t.indices;
+    m.toned = toned;
     return flatShaded(m);
 }
 
@@ -103,6 +108,7 @@ GpuResources::Entry& GpuResources::entry(const MaterialKey& key) {
         auto e = std::make_unique<Entry>();
         Material& m = e->material;
         m.colour = key.colour;
+        m.toneColour = key.toneColour;
         m.texture = key.texture;
         m.uvScale = key.uvScale;
         m.lit = key.lit;

@@ -28,6 +28,7 @@ struct TriangleMesh;
 /// and ask again only when it changes.
 struct MaterialKey {
     glm::vec4 colour{1};
+    glm::vec4 toneColour{1};
     const Texture* texture = nullptr;
     glm::vec2 uvScale{1};
     bool lit = true;
@@ -37,13 +38,14 @@ struct MaterialKey {
     bool doubleSided = false;
 
     bool operator==(const MaterialKey& o) const {
-        return colour == o.colour && texture == o.texture && uvScale == o.uvScale && lit == o.lit &&
+        return colour == o.colour && toneColour == o.toneColour && texture == o.texture && uvScale == o.uvScale && lit == o.lit &&
                transparent == o.transparent && receivesShadows == o.receivesShadows && fog == o.fog &&
                doubleSided == o.doubleSided;
     }
     bool operator<(const MaterialKey& o) const {
         auto t = [](const MaterialKey& k) {
-            return std::make_tuple(k.colour.x, k.colour.y, k.colour.z, k.colour.w, k.texture, k.uvScale.x,
+            return std::make_tuple(k.colour.x, k.colour.y, k.colour.z, k.colour.w, k.toneColour.x, k.toneColour.y,
+                                   k.toneColour.z, k.toneColour.w, k.texture, k.uvScale.x,
                                    k.uvScale.y, k.lit, k.transparent, k.receivesShadows, k.fog, k.doubleSided);
         };
         return t(*this) < t(o);
@@ -87,8 +89,9 @@ public:
     const Mesh* shape(PartShape shape, const PartShapeParams& params) { return meshes_.get(shape, params); }
     /// A 1 x 1 plane facing up (blob shadows).
     const Mesh* unitPlane();
-    /// A mesh file's triangles, flat-shaded, with texture coordinates from x and z (made on
-    /// first request; the asset is kept alive with it). Null for a mesh with no usable triangle.
+    /// A mesh file's triangles, flat-shaded, with texture coordinates from x and z and its tones
+    /// when it has them (made on first request; the asset is kept alive with it). Null for a mesh
+    /// with no usable triangle.
     const Mesh* triangleMesh(const std::shared_ptr<TriangleMesh>& mesh);
     /// The model's meshes and materials (made on first request; the asset is kept alive with them).
     const GpuModelParts& model(const std::shared_ptr<ModelAsset>& model);

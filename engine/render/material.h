@@ -10,6 +10,9 @@ class Texture;
 struct Material {
     /// RGBA 0..1; multiplies the texture. Alpha matters only for transparent materials.
     glm::vec4 colour{1, 1, 1, 1};
+    /// RGBA 0..1: on a toned mesh, the colour where the tone is above 0 (`colour` below it). The
+    /// line between the two stays crisp at any distance and is smoothed across one pixel.
+    glm::vec4 toneColour{1, 1, 1, 1};
     /// Optional; not owned, must outlive every frame it is drawn in.
     const Texture* texture = nullptr;
     /// Texture coordinates are multiplied by this (tiling ground).

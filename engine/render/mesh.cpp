@@ -11,6 +11,7 @@ namespace cr {
 
 Mesh::Mesh(const MeshData& source) {
     faceted_ = isFaceted(source);
+    toned_ = source.toned;
     MeshData welded;
     if (faceted_) welded = weldFaceted(source);
     const MeshData& data = faceted_ ? welded : source;
@@ -45,6 +46,8 @@ Mesh::Mesh(const MeshData& source) {
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(kTone);
+    glVertexAttribPointer(kTone, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, tone)));
     for (unsigned i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(kInstanceMatrix + i);
         glVertexAttribDivisor(kInstanceMatrix + i, 1);
@@ -67,6 +70,7 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
         vertexCount_ = o.vertexCount_;
         shortIndices_ = o.shortIndices_;
         faceted_ = o.faceted_;
+        toned_ = o.toned_;
         bounds_ = o.bounds_;
     }
     return *this;

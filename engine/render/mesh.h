@@ -1,5 +1,5 @@
 #pragma once
-// A mesh on the GPU: one vertex array with position, normal and uv, plus four per-instance
+// A mesh on the GPU: one vertex array with position, normal, uv and tone, plus four per-instance
 // attribute slots for the world matrix so any mesh can be drawn instanced.
 #include "engine/render/mesh_data.h"
 
@@ -9,6 +9,7 @@ class Mesh {
 public:
     /// Attribute locations shared by every scene shader.
     static constexpr unsigned kPosition = 0, kNormal = 1, kUv = 2, kInstanceMatrix = 3;  // 3..6
+    static constexpr unsigned kTone = 7;
 
     /// Uploads `data` (needs a current GL context). A faceted mesh (see isFaceted) is uploaded
     /// welded and drawn with surface normals, which looks the same for a third of the vertex work.
@@ -26,6 +27,8 @@ public:
     int triangleCount() const { return indexCount_ / 3; }
     /// Lit with one normal per face, taken from the surface while drawing.
     bool faceted() const { return faceted_; }
+    /// Its vertices carry tones: drawn in the material's two colours, split where the tone is 0.
+    bool toned() const { return toned_; }
 
     /// Binds the vertex array and points the instance-matrix slots at `buffer` from `byteOffset`
     /// (tightly packed column-major 4x4 floats).
@@ -40,6 +43,7 @@ private:
     int vertexCount_ = 0;
     bool shortIndices_ = true;
     bool faceted_ = false;
+    bool toned_ = false;
     Bounds bounds_;
 };
 

@@ -28,6 +28,7 @@ Bounds computeBounds(const MeshData& mesh) {
 
 MeshData flatShaded(const MeshData& mesh) {
     MeshData out;
+    out.toned = mesh.toned;
     out.vertices.reserve(mesh.indices.size());
     out.indices.reserve(mesh.indices.size());
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -61,17 +62,18 @@ bool isFaceted(const MeshData& mesh) {
 }
 
 MeshData weldFaceted(const MeshData& mesh) {
-    using Key = std::tuple<float, float, float, float, float>;
+    using Key = std::tuple<float, float, float, float, float, float>;
     std::map<Key, std::uint32_t> seen;
     MeshData out;
+    out.toned = mesh.toned;
     out.indices.reserve(mesh.indices.size());
     for (std::uint32_t i : mesh.indices) {
         const Vertex& v = mesh.vertices[i];
-        Key k{v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y};
+        Key k{v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.tone};
         auto it = seen.find(k);
         if (it == seen.end()) {
             it = seen.emplace(k, static_cast<std::uint32_t>(out.vertices.size())).first;
-            out.vertices.push_back({v.position, glm::vec3(0), v.uv});
+            out.vertices.push_back({v.position, glm::vec3(0), v.uv, v.tone});
         }
         out.vertices[it->second].normal += v.normal;
         out.indices.push_back(it->second);
@@ -99,6 +101,7 @@ void transformMesh(MeshData& mesh, const glm::mat4& m) {
 
 void appendMesh(MeshData& dst, const MeshData& src) {
     auto base = static_cast<std::uint32_t>(dst.vertices.size());
+    dst.toned = dst.toned || src.toned;
     dst.vertices.insert(dst.vertices.end(), src.vertices.begin(), src.vertices.end());
     dst.indices.reserve(dst.indices.size() + src.indices.size());
     for (std::uint32_t i : src.indices) dst.indices.push_back(base + i);

@@ -14,6 +14,9 @@ struct Vertex {
     /// Unit length.
     glm::vec3 normal{0, 1, 0};
     glm::vec2 uv{0};
+    /// Which of a toned material's two colours the surface takes here: the first below 0, the
+    /// second above, split where it crosses 0 (only read when the mesh is toned).
+    float tone = 0;
 };
 
 /// A bounding sphere and box in the mesh's own space (world units).
@@ -28,6 +31,8 @@ struct MeshData {
     std::vector<Vertex> vertices;
     /// Three per triangle.
     std::vector<std::uint32_t> indices;
+    /// The vertices' tones mean something: drawn with the two-colour variant.
+    bool toned = false;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -46,7 +51,7 @@ MeshData flatShaded(const MeshData& mesh);
 /// flatShaded and makeCube make).
 bool isFaceted(const MeshData& mesh);
 
-/// The same faceted surface with shared corners: vertices of equal position and uv become one,
+/// The same faceted surface with shared corners: vertices of equal position, uv and tone become one,
 /// carrying the average of the face normals around it. Drawn with normals taken from the surface
 /// itself (screen-space derivatives) it looks exactly as faceted, with a third of the vertices to
 /// transform.

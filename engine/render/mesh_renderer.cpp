@@ -26,9 +26,11 @@ void MeshRenderer::collect(RenderQueue& queue) {
     }
     item.layer = object().layer();
     item.castsShadow = castsShadow && !transparent;
+    item.sortOrder = sortOrder;
     if (GpuResources* gpu = queue.gpu()) {
         MaterialKey k;
         k.colour = colour.vec();
+        k.toneColour = toneColour.vec();
         k.texture = texture ? gpu->texture(texture.asset, true) : nullptr;
         k.uvScale = glm::vec2(textureTiling);
         k.lit = lit;
@@ -54,10 +56,12 @@ void MeshRenderer::describe(TypeRegistry& registry) {
         .field("mesh", &MeshRenderer::mesh)
         .field("meshFile", &MeshRenderer::meshFile)
         .field("colour", &MeshRenderer::colour)
+        .field("toneColour", &MeshRenderer::toneColour)
         .field("texture", &MeshRenderer::texture)
         .field("textureTiling", &MeshRenderer::textureTiling)
         .field("lit", &MeshRenderer::lit)
         .field("transparent", &MeshRenderer::transparent)
+        .field("sortOrder", &MeshRenderer::sortOrder)
         .field("castsShadow", &MeshRenderer::castsShadow)
         .field("receivesShadows", &MeshRenderer::receivesShadows);
 }

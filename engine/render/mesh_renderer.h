@@ -24,6 +24,10 @@ public:
     AssetRef<TriangleMesh> meshFile;
     /// RGBA; multiplies the texture. Alpha counts only for transparent renderers.
     Colour colour;
+    /// On a mesh file with tones: the colour where the tone is above 0, `colour` being the one
+    /// below. The line between them stays crisp at any distance and is smoothed across one pixel
+    /// (two grass tones, or a transparent fringe that fades a surface's edge out).
+    Colour toneColour;
     /// Optional picture wrapped over the shape.
     AssetRef<Sprite> texture;
     /// How many times the texture repeats across the shape (tiling ground).
@@ -32,6 +36,9 @@ public:
     bool lit = true;
     /// Alpha-blended and drawn after the opaque things; never casts a shadow.
     bool transparent = false;
+    /// Transparent renderers (and particles, sprites) draw in increasing order of this, then back
+    /// to front.
+    int sortOrder = 0;
     bool castsShadow = true;
     bool receivesShadows = true;
 

@@ -42,6 +42,13 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::setQuality(GraphicsQuality quality) {
     quality_ = quality;
     levers_ = cr::qualityLevers(quality);
+    if (msaaOverride_) levers_.msaaSamples = *msaaOverride_;
+    if (renderer_) renderer_->setQuality(levers_);
+}
+
+void RenderSystem::overrideMultisampling(int samples) {
+    msaaOverride_ = std::clamp(samples, 0, 16);
+    levers_.msaaSamples = *msaaOverride_;
     if (renderer_) renderer_->setQuality(levers_);
     warmed_ = false;
 }

@@ -69,6 +69,9 @@ public:
     /// The graphics quality: its levers go to the renderer at once and apply from the next frame.
     /// Until set, the renderer keeps its own levers (full size, no multisampling).
     void setQuality(GraphicsQuality quality);
+    /// Multisampling at `samples` (0: off) whatever the level, from now on and through later
+    /// setQuality calls: one run's override (benchmarks, pictures side by side), never stored.
+    void overrideMultisampling(int samples);
     std::optional<GraphicsQuality> quality() const { return quality_; }
     const QualityLevers& qualityLevers() const { return levers_; }
 
@@ -146,6 +149,7 @@ private:
     RenderQueue scratch_;
     std::optional<GraphicsQuality> quality_;
     QualityLevers levers_;
+    std::optional<int> msaaOverride_;
 
     std::vector<Ref<RendererComponent>> renderers_;
     std::vector<Ref<Camera>> cameras_;

@@ -55,6 +55,9 @@ Renderer::Renderer() {
     sceneProgram(true, false, true, true, true);
     sceneProgram(true, false, true, true, false);
     sceneProgram(false, false, false, true, false);
+    // Two-tone ground, near (shadowed) and far.
+    sceneProgram(true, false, true, true, true, true);
+    sceneProgram(true, false, false, true, true, true);
     checkGlErrors("renderer set-up");
 }
 
@@ -122,12 +125,12 @@ void Renderer::resolveScene() {
     sprites_->setTarget(0, {width_, height_});
 }
 
-ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted) {
+ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted, bool toned) {
     shadows = shadows && lit;
     faceted = faceted && lit;
     const bool oneTap = shadows && quality_.shadowTaps == 1;
     int key = (lit ? 1 : 0) | (textured ? 2 : 0) | (shadows ? 4 : 0) | (fog ? 8 : 0) | (faceted ? 16 : 0) |
-              (oneTap ? 32 : 0);
+              (oneTap ? 32 : 0) | (toned ? 64 : 0);
     auto it = scenePrograms_.find(key);
     if (it != scenePrograms_.end()) return *it->second;
     std::string defines;
@@ -137,6 +140,7 @@ ShaderProgram& Renderer::sceneProgram(bool lit, bool textured, bool shadows, boo
     if (fog) defines += "#define FOG\n";
     if (faceted) defines += "#define FACETED\n";
     if (oneTap) defines += "#define SHADOW_ONE_TAP\n";
+    if (toned) defines += "#define TONED\n";
     auto p = std::make_unique<ShaderProgram>("scene " + std::to_string(key), shaders::kSceneVertex,
                                              shaders::kSceneFragment, defines);
     p->use();
@@ -248,7 +252,7 @@ void Renderer::drawBatches(const DrawList& list, std::size_t from, std::size_t t
         const InstanceBatch& b = list.batches[i];
         const Material& m = *b.material;
         ShaderProgram& p = sceneProgram(m.lit, m.texture != nullptr, withShadows && m.receivesShadows,
-                                        m.fog && L.fog, b.mesh->faceted());
+                                        m.fog && L.fog, b.mesh->faceted(), b.mesh->toned());
         if (&p != current) {
             p.use();
             current = &p;
@@ -275,6 +279,7 @@ void Renderer::drawBatches(const DrawList& list, std::size_t from, std::size_t t
             }
         }
         p.set("u_colour", m.colour);
+        if (b.mesh->toned()) p.set("u_toneColour", m.toneColour);
         p.set("u_uvScale", m.uvScale);
         if (m.texture) m.texture->bind(kTextureUnit);
         int wantCull = m.doubleSided ? 0 : 1;

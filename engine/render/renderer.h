@@ -105,7 +105,7 @@ public:
     const Texture& ringTexture() const { return *ring_; }
 
 private:
-    ShaderProgram& sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted);
+    ShaderProgram& sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted, bool toned = false);
     void renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel);
     void drawBatches(const DrawList& list, std::size_t from, std::size_t to, unsigned buffer,
                      const glm::mat4& clipFromWorld, const glm::mat4& shadowFromWorld, float shadowTexel,

@@ -22,6 +22,10 @@ layout(location = 3) in vec4 a_world0;
 layout(location = 4) in vec4 a_world1;
 layout(location = 5) in vec4 a_world2;
 layout(location = 6) in vec4 a_world3;
+#ifdef TONED
+layout(location = 7) in float a_tone;
+out float v_tone;
+#endif
 uniform mat4 u_clipFromWorld;
 uniform vec2 u_uvScale;
 out vec3 v_worldPos;
@@ -43,6 +47,9 @@ void main() {
 #endif
 #ifdef TEXTURED
     v_uv = a_uv * u_uvScale;
+#endif
+#ifdef TONED
+    v_tone = a_tone;
 #endif
     v_worldPos = wp.xyz;
     gl_Position = u_clipFromWorld * wp;
@@ -76,6 +83,10 @@ in vec3 v_normal;
 #ifdef TEXTURED
 in vec2 v_uv;
 #endif
+#ifdef TONED
+uniform vec4 u_toneColour;
+in float v_tone;
+#endif
 out vec4 o_colour;
 
 #ifdef SHADOWS
@@ -104,6 +115,13 @@ float sunVisibility(vec3 n, float dist) {
 
 void main() {
     vec4 base = u_colour;
+#ifdef TONED
+    // How much of the pixel lies on the tone's upper side, from how fast the tone changes across
+    // it: the line where the tone is 0 stays sharp at any distance and is smoothed over one
+    // pixel, an edge without stair steps and without multisampling.
+    float slope = length(vec2(dFdx(v_tone), dFdy(v_tone)));
+    base = mix(u_colour, u_toneColour, clamp(0.5 + v_tone / max(slope, 1e-6), 0.0, 1.0));
+#endif
 #ifdef TEXTURED
     base *= texture(u_texture, v_uv);
 #endif

@@ -113,6 +113,25 @@ TEST(RenderRun, EachQualityLevelDrawsTheSamePictureAndTheReportSaysWhichItWas) {
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
 }
 
+// --msaa sets the samples for one run whatever the level, so one level can be measured with
+// multisampling off and on; the level and everything else it sets stay.
+TEST(RenderRun, MultisamplingCanBeForcedOffOrOnForOneRun) {
+    struct Case { const char* args; int minSamples, maxSamples; };
+    const Case cases[] = {{"--quality high --msaa 0", 0, 0}, {"--quality medium --msaa 4", 1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        GameRun r = run("--headless --scene " + kScene + " --frames 3 " + c.args + " --screenshot 2:m.png");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const int given = r.report["graphics"]["msaaSamples"].get<int>();
+        EXPECT_GE(given, c.minSamples);
+        EXPECT_LE(given, c.maxSamples);
+        EXPECT_EQ(r.report["graphics"]["quality"], std::string(c.args).find("high") != std::string::npos ? "high" : "medium");
+        expectRedCubeUnderTheSky(r, "m.png");
+    }
+    GameRun bad = run("--headless --scene " + kScene + " --frames 1 --msaa 3");
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+}
+
 TEST(RenderRun, FrameTimesHaveEveryFrameWithItsWallAndCpuTime) {
     GameRun r = run("--headless --scene " + kScene + " --frames 5 --screenshot 5:a.png --frame-times times.json");
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -135,7 +135,13 @@ TEST(TriangleMesh, FileErrorsNameTheLineAndColumn) {
          "m.json:2:13: a mesh needs at least one triangle"},
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1]}", "m.json:1:1: missing \"indices\""},
         {"{\"positions\": [], \"indices\": [0, 1, 2],\n \"normals\": []}",
-         "m.json:2:2: unknown key \"normals\" in a mesh file (it has \"positions\" and \"indices\")"},
+         "m.json:2:2: unknown key \"normals\" in a mesh file (it has \"positions\", \"indices\" and \"tones\")"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1], \"indices\": [0, 1, 2],\n \"tones\": [0, 1]}",
+         "m.json:2:11: tones holds 2 numbers; it needs one for each of the 3 corners"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1], \"indices\": [0, 1, 2],\n \"tones\": [0, true, 1]}",
+         "m.json:2:15: expected a number, found a boolean"},
+        {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1], \"indices\": [0, 1, 2],\n \"tones\": [0, 1, -1e39]}",
+         "m.json:2:18: a tone must be a finite number"},
         {"[1, 2, 3]", "m.json:1:1: expected an object, found an array"},
         {"{\"positions\": [0, 0, 0, 1, 0, 0, 0, 0, 1e39], \"indices\": [0, 1, 2]}",
          "m.json:1:40: a position must be a finite number of world units"},
@@ -172,6 +178,53 @@ TEST(TriangleMesh, BinaryFormReadsBackExactly) {
     EXPECT_TRUE(std::signbit(back.positions[4].x));
 }
 
+// Tones ride with their corners through both file forms, appending and moving; a mesh without
+// them still writes the first binary version byte for byte.
+TEST(TriangleMesh, TonesTravelWithTheirCorners) {
+    TriangleMesh m = TriangleMesh::plane({2, 2});
+    const std::vector<unsigned char> plain = m.toBinary();
+    EXPECT_EQ(plain[8], 1);
+    m.tones = {-0.5f, 0.25f, -0.0f, 3.0f};
+    ASSERT_EQ(m.validate(), "");
+
+    const std::vector<unsigned char> bytes = m.toBinary();
+    EXPECT_EQ(bytes[8], 2);
+    EXPECT_EQ(bytes.size(), plain.size() + 4 * 4);
+    TriangleMesh back;
+    std::string why;
+    ASSERT_TRUE(TriangleMesh::fromBinary(bytes.data(), bytes.size(), back, why)) << why;
+    EXPECT_EQ(back.tones, m.tones);
+    EXPECT_TRUE(std::signbit(back.tones[2]));
+    // A tone changed is damage the checksum sees.
+    std::vector<unsigned char> bad = bytes;
+    bad[bad.size() - 1] ^= 0x01;
+    EXPECT_FALSE(TriangleMesh::fromBinary(bad.data(), bad.size(), back, why));
+    EXPECT_EQ(why, "damaged: the checksum of its corners, indices and tones does not match the header");
+    bad.resize(bad.size() - 4);
+    EXPECT_FALSE(TriangleMesh::fromBinary(bad.data(), bad.size(), back, why));
+    EXPECT_EQ(why, "4 corners, 6 indices and 4 tones need 88 bytes after the header; the file has 84 (it is cut short)");
+
+    TriangleMesh json = TriangleMesh::fromJson(JsonDoc::parse(m.toJson().dump(), "t.mesh.json"));
+    EXPECT_EQ(json.tones, (std::vector<float>{-0.5f, 0.25f, 0.0f, 3.0f}));
+    EXPECT_TRUE(TriangleMesh::fromJson(JsonDoc::parse(TriangleMesh::plane({1, 1}).toJson().dump(), "u.mesh.json")).tones.empty());
+
+    // Appending a mesh without tones gives its corners 0; the other way round too.
+    TriangleMesh both = m;
+    both.append(TriangleMesh::plane({1, 1}));
+    EXPECT_EQ(both.tones, (std::vector<float>{-0.5f, 0.25f, -0.0f, 3.0f, 0, 0, 0, 0}));
+    TriangleMesh other = TriangleMesh::plane({1, 1});
+    other.append(m);
+    EXPECT_EQ(other.tones, (std::vector<float>{0, 0, 0, 0, -0.5f, 0.25f, -0.0f, 3.0f}));
+    Mat4 mirror(1.0f);
+    mirror[0][0] = -2;
+    EXPECT_EQ(m.transformed(mirror).tones, m.tones);
+
+    m.tones.pop_back();
+    EXPECT_EQ(m.validate(), "a mesh has a tone for every corner or none (it has 3 for 4 corners)");
+    m.tones.push_back(std::nanf(""));
+    EXPECT_EQ(m.validate(), "the tone of corner 3 is not a finite number");
+}
+
 TEST(TriangleMesh, DamagedBinaryFilesSayWhatIsWrongAndLoadNothing) {
     using Bytes = std::vector<unsigned char>;
     const TriangleMesh tri = TriangleMesh::plane({2, 2});  // 4 corners, 6 indices: 32 + 48 + 24 bytes
@@ -187,8 +240,11 @@ TEST(TriangleMesh, DamagedBinaryFilesSayWhatIsWrongAndLoadNothing) {
         {"header cut", [](Bytes& b) { b.resize(20); }, "shorter than the binary mesh header (20 of 32 bytes)"},
         {"a JSON file", [](Bytes& b) { const std::string j = R"({"positions": [0, 0, 0, 1, 0, 0, 0, 0, 1]})"; b.assign(j.begin(), j.end()); },
          "not a binary mesh file (it does not start with \"CRTRIMSH\")"},
-        {"next version", [&](Bytes& b) { put32(b, 8, 2); }, "binary mesh version 2 (this game reads version 1)"},
-        {"reserved word set", [&](Bytes& b) { put32(b, 20, 0x10000000u); }, "damaged: the header's reserved word is 268435456, not 0"},
+        {"next version", [&](Bytes& b) { put32(b, 8, 3); }, "binary mesh version 3 (this game reads versions 1 and 2)"},
+        {"tone count set in version 1", [&](Bytes& b) { put32(b, 20, 0x10000000u); },
+         "damaged: the header's tone count is 268435456 in a version 1 file, not 0"},
+        {"version 2 without its tones", [&](Bytes& b) { put32(b, 8, 2); },
+         "damaged: the header's tone count is 0 for 4 corners (version 2 has one per corner)"},
         {"cut short", [](Bytes& b) { b.resize(b.size() - 4); },
          "4 corners and 6 indices need 72 bytes after the header; the file has 68 (it is cut short)"},
         {"padded", [](Bytes& b) { b.push_back(0); },

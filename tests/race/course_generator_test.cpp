@@ -3,6 +3,7 @@
 #include "engine/assets/json_doc.h"
 #include "engine/assets/triangle_mesh.h"
 #include "course_test_data.h"
+#include "tools/course/course_meshes.h"
 #include "tools/course/generate.h"
 #include "tools/course/scene_check.h"
 
@@ -36,16 +37,93 @@ TEST(CourseGenerator, TheShippedDataGivesTheSceneAndItsMeshesWithNoProblems) {
                                             "course/path.mesh.bin", "course/walk.mesh.bin",
                                             "course/water.mesh.bin", "course/mud.mesh.bin", "course/hills.mesh.bin"};
     std::set<std::string> got;
-    int grassTiles = 0, darkTiles = 0;
+    int grassTiles = 0, edgeTiles = 0;
     for (const auto& [path, text] : g.files) {
         if (path.rfind("course/ground_", 0) == 0) ++grassTiles;
-        else if (path.rfind("course/grass_dark_", 0) == 0) ++darkTiles;
+        else if (path.rfind("course/path_edge_", 0) == 0) ++edgeTiles;
         else got.insert(path);
     }
     EXPECT_EQ(got, expected);
-    // The drawn ground comes in tiles of both grass tones.
+    // The drawn ground and the dirt's edge come in tiles.
     EXPECT_GT(grassTiles, 8);
-    EXPECT_GT(darkTiles, 8);
+    EXPECT_GT(edgeTiles, 8);
+}
+
+cr::TriangleMesh meshOf(const std::string& path) {
+    const std::string& bytes = generated().files.at(path);
+    cr::TriangleMesh mesh;
+    std::string why;
+    EXPECT_TRUE(cr::TriangleMesh::fromBinary(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), mesh, why))
+        << path << ": " << why;
+    return mesh;
+}
+
+// The two greens are one surface split by its tones, so their boundary runs through triangles
+// along the pattern instead of stepping along cell edges; both tones are there.
+TEST(CourseGenerator, TheGroundTilesCarryTheDarkGrassPatternAsTones) {
+    std::size_t dark = 0, light = 0;
+    for (const auto& [path, bytes] : generated().files) {
+        if (path.rfind("course/ground_", 0) != 0) continue;
+        const cr::TriangleMesh tile = meshOf(path);
+        ASSERT_EQ(tile.tones.size(), tile.positions.size()) << path;
+        for (std::size_t i = 0; i < tile.positions.size(); ++i) {
+            ASSERT_NEAR(tile.tones[i], darkGrass(tile.positions[i]), 0.002f) << path << " corner " << i;
+            (tile.tones[i] > 0 ? dark : light)++;
+        }
+    }
+    EXPECT_GT(dark, 1000u);
+    EXPECT_GT(light, dark);
+    // What walks and collides has no tones: the collider's file is the untoned form.
+    EXPECT_TRUE(meshOf("course/ground.mesh.bin").tones.empty());
+}
+
+// The dirt's edge: bands toned from -w/2 on the dirt's side to +w/2 on the grass's, whose inner
+// corners are the solid dirt's outer ones, so nothing shows between them and nothing is drawn
+// twice.
+TEST(CourseGenerator, TheDirtEndsWhereItsEdgeBandsBegin) {
+    const float band = coursetest::shippedData().terrain.edgeBand;
+    const cr::TriangleMesh dirt = meshOf("course/path.mesh.bin");
+    EXPECT_TRUE(dirt.tones.empty());
+    std::set<std::pair<long, long>> dirtCorners;
+    for (const cr::Vec3& p : dirt.positions) dirtCorners.insert({std::lround(p.x * 1000), std::lround(p.z * 1000)});
+    // Within 2 mm: both are rounded to millimetres from floats worked out by different sums.
+    auto onDirt = [&](const cr::Vec3& p) {
+        const long x = std::lround(p.x * 1000), z = std::lround(p.z * 1000);
+        for (long dx = -2; dx <= 2; ++dx)
+            for (long dz = -2; dz <= 2; ++dz)
+                if (dirtCorners.count({x + dx, z + dz})) return true;
+        return false;
+    };
+    std::size_t inner = 0, matched = 0, outer = 0;
+    for (const auto& [path, bytes] : generated().files) {
+        if (path.rfind("course/path_edge_", 0) != 0) continue;
+        const cr::TriangleMesh tile = meshOf(path);
+        ASSERT_EQ(tile.tones.size(), tile.positions.size()) << path;
+        for (std::size_t i = 0; i < tile.positions.size(); ++i) {
+            const float tone = tile.tones[i];
+            ASSERT_NEAR(std::abs(tone), band / 2, 0.001f) << path;
+            if (tone > 0) {
+                ++outer;
+                continue;
+            }
+            ++inner;
+            const cr::Vec3& p = tile.positions[i];
+            matched += onDirt(p) ? 1 : 0;
+        }
+        // Each triangle spans the band: from the dirt's side to the grass's.
+        for (std::size_t t = 0; t < tile.triangleCount(); ++t) {
+            float lo = 1, hi = -1;
+            for (int k = 0; k < 3; ++k) {
+                lo = std::min(lo, tile.tones[tile.indices[t * 3 + static_cast<std::size_t>(k)]]);
+                hi = std::max(hi, tile.tones[tile.indices[t * 3 + static_cast<std::size_t>(k)]]);
+            }
+            ASSERT_LT(lo, 0) << path;
+            ASSERT_GT(hi, 0) << path;
+        }
+    }
+    EXPECT_GT(inner, 1000u);
+    EXPECT_GT(outer, 1000u);
+    EXPECT_EQ(matched, inner);
 }
 
 TEST(CourseGenerator, TheDrawnGroundHasEachCellOnceAndLeavesOutWhatTheDirtHides) {
@@ -53,7 +131,7 @@ TEST(CourseGenerator, TheDrawnGroundHasEachCellOnceAndLeavesOutWhatTheDirtHides)
     std::set<std::pair<long, long>> centres;
     bool twice = false;
     for (const auto& [path, text] : generated().files) {
-        const bool tile = path.rfind("course/ground_", 0) == 0 || path.rfind("course/grass_dark_", 0) == 0;
+        const bool tile = path.rfind("course/ground_", 0) == 0;
         if (path != "course/ground.mesh.bin" && !tile) continue;
         cr::TriangleMesh mesh;
         std::string why;

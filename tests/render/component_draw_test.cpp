@@ -129,6 +129,56 @@ TEST_F(ComponentDrawTest, AMeshFileDrawsItsTriangles) {
     EXPECT_EQ(renderer->stats().triangles, 1);
 }
 
+// A quad facing the camera, 2 x 2 around the origin, toned by x + 0.3 y: the tone is 0 along a
+// slanted line through the middle.
+std::shared_ptr<TriangleMesh> tonedQuad() {
+    auto q = std::make_shared<TriangleMesh>();
+    q->positions = {{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}};
+    q->indices = {0, 1, 2, 2, 1, 3};
+    for (const Vec3& p : q->positions) q->tones.push_back(p.x + 0.3f * p.y);
+    return q;
+}
+
+TEST_F(ComponentDrawTest, ATonedMeshSplitsItsColoursAlongASmoothLine) {
+    MeshRenderer& m = cube({0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    m.meshFile.asset = tonedQuad();
+    m.toneColour = {0.1f, 0.1f, 0.9f, 1};
+    Image img = frame();
+    const int cx = img.width / 2, cy = img.height / 2;
+    // Pixels per world unit at the quad, 5 units in front of a 60-degree view.
+    const float perUnit = static_cast<float>(img.height) / (2 * 5 * std::tan(glm::radians(30.0f)));
+    const int half = static_cast<int>(perUnit);  // the quad's half size in pixels
+    // In every row the colour turns from red to blue once, where the line is, within two pixels:
+    // no stair steps wider than a pixel and no blur; along the slant, some pixels are mixed.
+    int mixedRows = 0;
+    for (int y = cy - half + 2; y < cy + half - 2; ++y) {
+        const float up = (static_cast<float>(cy - y) - 0.5f) / perUnit;  // world y of the row
+        const int lineX = cx - static_cast<int>(std::lround(0.3f * up * perUnit));
+        int firstBlue = -1, lastRed = -1, mixed = 0;
+        for (int x = cx - half + 2; x < cx + half - 2; ++x) {
+            const glm::ivec4 c = pixel(img, x, y);
+            if (redDominant(c) && c.z < 40) lastRed = x;
+            else if (blueDominant(c) && c.x < 40) { if (firstBlue < 0) firstBlue = x; }
+            else ++mixed;
+        }
+        ASSERT_GE(firstBlue, 0) << "row " << y;
+        EXPECT_LE(firstBlue - lastRed - 1, 2) << "row " << y << ": more than two pixels between the colours";
+        EXPECT_LT(lastRed, firstBlue) << "row " << y;
+        EXPECT_NEAR(firstBlue, lineX, 3) << "row " << y << ": the line is where the tone is 0";
+        mixedRows += mixed > 0;
+    }
+    EXPECT_GT(mixedRows, half / 2) << "the edge is not smoothed";
+    EXPECT_EQ(renderer->stats().triangles, 2);
+
+    // With the upper colour see-through, what stands behind shows there: the fade of a band.
+    m.transparent = true;
+    m.toneColour = {0.9f, 0.1f, 0.1f, 0};
+    cube({0, 0, 2}, {0.1f, 0.8f, 0.1f, 1}).object().transform().setLocalScale({6, 6, 1});
+    img = frame();
+    EXPECT_TRUE(redDominant(pixel(img, cx - half / 2, cy)));
+    EXPECT_TRUE(greenDominant(pixel(img, cx + half / 2, cy)));
+}
+
 TEST_F(ComponentDrawTest, AColourThatChangesEveryFrameDoesNotPileUpMaterials) {
     MeshRenderer& m = cube({0, 0, 0}, {1, 0, 0, 1});
     for (int f = 0; f < 600; ++f) {

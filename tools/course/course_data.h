@@ -119,6 +119,10 @@ struct TerrainData {
     float flatMargin = 2;     ///< path bed flat this far past the dirt's edge
     float blend = 10;         ///< then blending into the land over this width
     float dirtOffset = 0.06f; ///< dirt drawn this far above the ground
+    /// World units across the see-through band that draws the dirt's edge (half inside it, half
+    /// outside): wide enough to be a pixel or two where the edge is near, so the edge is smoothed
+    /// there without multisampling; every pixel of it is blended, so no wider than that.
+    float edgeBand = 0.3f;
     float walkMargin = 1.5f;  ///< navigation floor this far past the dirt's edge
     float waterLevel = 0;
     float fordDepth = 0.35f;  ///< path below the water at the crossing

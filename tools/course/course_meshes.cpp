@@ -26,6 +26,11 @@ float noise1(unsigned seed, float s, float period) {
 
 }  // namespace
 
+float darkGrass(Vec3 p) {
+    const float v = std::sin(p.x * 0.045f + 1.3f) * std::cos(p.z * 0.038f - 0.4f) + 0.6f * std::sin((p.x + p.z) * 0.09f);
+    return v - 0.35f;
+}
+
 CourseMeshes buildMeshes(const CourseModel& m) {
     CourseMeshes out;
     const GroundGrid& ground = *m.ground;
@@ -33,13 +38,11 @@ CourseMeshes buildMeshes(const CourseModel& m) {
     const TerrainData& t = m.data.terrain;
     out.ground = ground.mesh();
 
-    // Patches of darker grass where a slow wave pattern says so: the ground's own triangles there,
-    // lifted a little, so they lie exactly on it.
-    auto [dark, light] = splitTriangles(out.ground, [](Vec3 c) {
-        const float v = std::sin(c.x * 0.045f + 1.3f) * std::cos(c.z * 0.038f - 0.4f) + 0.6f * std::sin((c.x + c.z) * 0.09f);
-        return v >= 0.35f;
-    });
-    for (Vec3& p : dark.positions) p.y += 0.03f;
+    // Patches of darker grass where a slow wave pattern says so, as a tone on the ground's own
+    // corners: the line between the two greens runs smoothly through the triangles instead of
+    // stepping along their edges, and no ground is drawn twice.
+    out.ground.tones.reserve(out.ground.positions.size());
+    for (const Vec3& c : out.ground.positions) out.ground.tones.push_back(darkGrass(c));
 
     auto onGround = [&](float lift) { return [&ground, lift](Vec2 p) { return ground.heightAt(p) + lift; }; };
     StripShape dirt;
@@ -51,15 +54,24 @@ CourseMeshes buildMeshes(const CourseModel& m) {
     // A ragged edge where the grass meets the dirt.
     dirt.edgeOffset = [](float s, int side) { return 0.3f * noise1(side < 0 ? 11u : 23u, s, 3.5f); };
     dirt.height = onGround(t.dirtOffset);
-    out.dirt = strip(line.centre(), dirt);
+    // The edge itself is a see-through band across it, fading from dirt to grass within a pixel;
+    // the solid dirt stops where the band starts.
+    const TriangleMesh edges = edgeBands(line.centre(), dirt, t.edgeBand);
+    StripShape solid = dirt;
+    solid.edgeOffset = [&dirt, &t](float s, int side) { return dirt.edgeOffset(s, side) - t.edgeBand * 0.5f; };
+    out.dirt = strip(line.centre(), solid);
+    // The ground under the dirt is cut away (below), and the dirt floats a little above it: seen
+    // skimming the ground, as over a crest far off, the sky would show under the dirt's edge.
+    out.dirt.append(edgeSkirts(line.centre(), solid, t.dirtOffset + 0.1f));
 
-    // Ground the dirt hides whole is not drawn: every corner well inside the dirt's narrowest edge
-    // (the ragged edge moves it in by up to kRagged).
+    // Ground the dirt hides whole is not drawn: every corner well inside the solid dirt's narrowest
+    // edge (the ragged edge moves it in by up to kRagged, the band by half its width).
     const float kRagged = 0.3f, kMargin = 0.15f;
     const float pathLength = line.centre().length();
     auto underDirt = [&](Vec3 p) {
         const auto n = line.centre().nearest({p.x, p.z}, line.maxHalfWidth() + 1.0f);
-        return n && n->s > 1.0f && n->s < pathLength - 1.0f && n->distance < line.halfWidth(n->s) - kRagged - kMargin;
+        return n && n->s > 1.0f && n->s < pathLength - 1.0f &&
+               n->distance < line.halfWidth(n->s) - kRagged - t.edgeBand * 0.5f - kMargin;
     };
     auto uncovered = [&](const TriangleMesh& mesh) {
         std::vector<char> hidden(mesh.positions.size());
@@ -68,24 +80,23 @@ CourseMeshes buildMeshes(const CourseModel& m) {
         std::unordered_map<std::uint32_t, std::uint32_t> remap;
         for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
             const std::uint32_t* tri = &mesh.indices[t * 3];
-            if (hidden[tri[0]] && hidden[tri[1]] && hidden[tri[2]]) continue;
-            for (int k = 0; k < 3; ++k) {
-                auto [it, fresh] = remap.try_emplace(tri[k], static_cast<std::uint32_t>(keep.positions.size()));
-                if (fresh) keep.positions.push_back(mesh.positions[tri[k]]);
-                keep.indices.push_back(it->second);
-            }
+            if (!(hidden[tri[0]] && hidden[tri[1]] && hidden[tri[2]])) copyTriangle(mesh, t, keep, remap);
         }
         return keep;
     };
-    // About 80 world units a tile: a few dozen draws, most of them out of view at any time.
+    // About 80 world units a tile: a few dozen draws, most of them out of view at any time. The
+    // dirt's edge bands are cut by the same tiles, so the cameras pass over those out of view and
+    // each sorts among the see-through things by where it is.
     const float tileSize = ground.cell() * 32;
     const Vec2 extent = ground.max() - ground.min();
     const int across = std::max(1, static_cast<int>(std::ceil(extent.x / tileSize)));
     const int down = std::max(1, static_cast<int>(std::ceil(extent.y / tileSize)));
-    for (TriangleMesh& t : splitIntoTiles(uncovered(light), ground.min(), tileSize, across, down))
+    for (TriangleMesh& t : splitIntoTiles(uncovered(out.ground), ground.min(), tileSize, across, down))
         if (t.triangleCount() > 0) out.groundTiles.push_back(std::move(t));
-    for (TriangleMesh& t : splitIntoTiles(uncovered(dark), ground.min(), tileSize, across, down))
-        if (t.triangleCount() > 0) out.darkTiles.push_back(std::move(t));
+    for (TriangleMesh& t : splitIntoTiles(edges, ground.min(), tileSize, across, down))
+        if (t.triangleCount() > 0) out.edgeTiles.push_back(std::move(t));
+    // The collider and the navigation read the whole grid; the tones are for drawing only.
+    out.ground.tones.clear();
 
     StripShape walk;
     walk.s0 = 0;

@@ -10,12 +10,15 @@ namespace cr::course {
 struct CourseMeshes {
     TriangleMesh ground;      ///< the whole ground grid, walked on (the collider)
     /// The ground as it is drawn, in square tiles (so a camera passes over the tiles it cannot see,
-    /// and far tiles skip the shadow lookups): the light grass, and the patches of darker grass
-    /// cut out of it, without the triangles the dirt covers whole. No pixel of ground is drawn
-    /// twice. Empty tiles are left out.
+    /// and far tiles skip the shadow lookups), without the triangles the dirt covers whole. Its
+    /// tones (darkGrass) split it into light grass and patches of darker grass. Empty tiles are
+    /// left out.
     std::vector<TriangleMesh> groundTiles;
-    std::vector<TriangleMesh> darkTiles;
+    /// The solid dirt, stopping half an edge band inside its edge.
     TriangleMesh dirt;
+    /// The dirt's edge: bands across it (edgeBands), toned from the dirt's side out, cut by the
+    /// ground's tiles.
+    std::vector<TriangleMesh> edgeTiles;
     TriangleMesh walk;
     TriangleMesh water;
     TriangleMesh mud;
@@ -23,5 +26,9 @@ struct CourseMeshes {
 };
 
 CourseMeshes buildMeshes(const CourseModel& model);
+
+/// Where the darker grass lies: above 0 in its patches, below 0 in the light grass (a slow wave
+/// pattern over x and z, world units).
+float darkGrass(Vec3 p);
 
 }  // namespace cr::course

@@ -79,9 +79,9 @@ Generated generateCourse(const std::filesystem::path& dataDir, float mapPixelsPe
         return std::string("course/") + stem + "_" + std::string(n.size() < 2 ? 2 - n.size() : 0, '0') + n + ".mesh.bin";
     };
     for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i) assets.groundTiles.push_back(tilePath("ground", i));
-    for (std::size_t i = 0; i < meshes.darkTiles.size(); ++i) assets.darkTiles.push_back(tilePath("grass_dark", i));
+    for (std::size_t i = 0; i < meshes.edgeTiles.size(); ++i) assets.edgeTiles.push_back(tilePath("path_edge", i));
     for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i) out.push_back({&assets.groundTiles[i], &meshes.groundTiles[i]});
-    for (std::size_t i = 0; i < meshes.darkTiles.size(); ++i) out.push_back({&assets.darkTiles[i], &meshes.darkTiles[i]});
+    for (std::size_t i = 0; i < meshes.edgeTiles.size(); ++i) out.push_back({&assets.edgeTiles[i], &meshes.edgeTiles[i]});
     for (const auto& [path, mesh] : out) {
         if (std::string why = mesh->validate(); !why.empty()) g.problems.push_back(*path + ": " + why);
         g.files[*path] = meshBinary(*mesh);

@@ -14,6 +14,7 @@ float millimetres(float v) { return static_cast<float>(static_cast<double>(std::
 std::string meshBinary(const TriangleMesh& mesh) {
     TriangleMesh rounded = mesh;
     for (Vec3& p : rounded.positions) p = {millimetres(p.x), millimetres(p.y), millimetres(p.z)};
+    for (float& t : rounded.tones) t = millimetres(t);
     const std::vector<unsigned char> bytes = rounded.toBinary();
     return std::string(bytes.begin(), bytes.end());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A triangle mesh in the binary `.mesh.bin` form (engine/assets/triangle_mesh.h), with positions
-// rounded to millimetres so the files are the same on every build.
+// (and tones) rounded to thousandths so the files are the same on every build.
 #include "engine/assets/triangle_mesh.h"
 
 #include <string>

@@ -14,10 +14,10 @@ namespace cr::course {
 /// Asset paths of the generated meshes the scene draws and walks on.
 struct MeshAssets {
     std::string ground = "course/ground.mesh.bin";
-    /// The drawn ground's tiles, light and dark grass (course/ground_NN.mesh.bin,
-    /// course/grass_dark_NN.mesh.bin), as many as the meshes have.
+    /// The drawn ground's tiles, light and dark grass by their tones (course/ground_NN.mesh.bin),
+    /// and the dirt's edge bands (course/path_edge_NN.mesh.bin), as many as the meshes have.
     std::vector<std::string> groundTiles;
-    std::vector<std::string> darkTiles;
+    std::vector<std::string> edgeTiles;
     std::string dirt = "course/path.mesh.bin";
     std::string walk = "course/walk.mesh.bin";
     std::string water = "course/water.mesh.bin";

@@ -9,6 +9,7 @@ namespace {
 const char* const kGrassLight = "#7FBF4D";
 const char* const kGrassDark = "#5E9E3A";
 const char* const kDirt = "#C9A36B";
+const char* const kDirtFaded = "#C9A36B00";
 const char* const kMud = "#8C6239";
 const char* const kWater = "#4FA3D9B8";
 const char* const kHills = "#6AA845";
@@ -30,12 +31,25 @@ Json groundObjects(const CourseModel& m, const MeshAssets& meshes) {
     ground["layer"] = kGroundLayer;
     addComponent(ground, comp::meshCollider(meshes.ground));
     addComponent(ground, comp::navSurface(meshes.walk));
-    // Drawn in tiles of light and dark grass (see CourseMeshes); the collider is the whole grid.
-    for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i)
-        addChild(ground, drawn(numbered("Grass", i, 2), meshes.groundTiles[i], kGrassLight));
-    for (std::size_t i = 0; i < meshes.darkTiles.size(); ++i)
-        addChild(ground, drawn(numbered("GrassDark", i, 2), meshes.darkTiles[i], kGrassDark));
+    // Drawn in tiles, light grass and dark by the tiles' tones (see CourseMeshes); the collider is
+    // the whole grid.
+    for (std::size_t i = 0; i < meshes.groundTiles.size(); ++i) {
+        Json tile = drawn(numbered("Grass", i, 2), meshes.groundTiles[i], kGrassLight);
+        tile["components"][0]["toneColour"] = kGrassDark;
+        addChild(ground, tile);
+    }
     addChild(ground, drawn("Path", meshes.dirt, kDirt));
+    // The dirt's edge fades out into the grass across its band; under every other see-through
+    // thing (the water at the ford, dust and sparks), as the ground is.
+    Json edge = object("PathEdge");
+    edge["layer"] = kGroundLayer;
+    for (std::size_t i = 0; i < meshes.edgeTiles.size(); ++i) {
+        Json band = drawn(numbered("Edge", i, 2), meshes.edgeTiles[i], kDirt, true);
+        band["components"][0]["toneColour"] = kDirtFaded;
+        band["components"][0]["sortOrder"] = -1;
+        addChild(edge, band);
+    }
+    addChild(ground, edge);
     addChild(ground, drawn("Mud", meshes.mud, kMud));
     addChild(ground, drawn("Water", meshes.water, kWater, true));
     addChild(ground, drawn("DistantHills", meshes.hills, kHills));

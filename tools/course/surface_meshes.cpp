@@ -44,6 +44,71 @@ TriangleMesh strip(const SmoothPath& line, const StripShape& shape) {
     return m;
 }
 
+TriangleMesh edgeBands(const SmoothPath& line, const StripShape& shape, float width) {
+    TriangleMesh m;
+    const float len = shape.s1 - shape.s0;
+    const int sections = std::max(1, static_cast<int>(std::ceil(len / shape.step)));
+    const float half = width * 0.5f;
+    // Two bands, each a strip one cell across with its corners left to right, as strip() lays
+    // them: the left band from outside in, the right one from inside out.
+    for (int side : {-1, 1}) {
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        for (int i = 0; i <= sections; ++i) {
+            const float s = shape.s0 + len * static_cast<float>(i) / static_cast<float>(sections);
+            const float edge = shape.halfWidth(s) + (shape.edgeOffset ? shape.edgeOffset(s, side) : 0.0f);
+            for (float across : {-half, half}) {
+                const Vec2 p = line.offset(s, static_cast<float>(side) * edge + across);
+                m.positions.emplace_back(p.x, shape.height(p), p.y);
+                m.tones.push_back(static_cast<float>(side) * across);
+            }
+        }
+        TriangleMesh band;
+        gridIndices(band, sections + 1, 1);
+        for (std::uint32_t i : band.indices) m.indices.push_back(base + i);
+    }
+    return m;
+}
+
+TriangleMesh edgeSkirts(const SmoothPath& line, const StripShape& shape, float depth) {
+    TriangleMesh m;
+    const float len = shape.s1 - shape.s0;
+    const int sections = std::max(1, static_cast<int>(std::ceil(len / shape.step)));
+    const float lean = 0.02f;
+    for (int side : {-1, 1}) {
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        for (int i = 0; i <= sections; ++i) {
+            const float s = shape.s0 + len * static_cast<float>(i) / static_cast<float>(sections);
+            const float edge = shape.halfWidth(s) + (shape.edgeOffset ? shape.edgeOffset(s, side) : 0.0f);
+            const Vec2 top = line.offset(s, static_cast<float>(side) * edge);
+            const Vec2 foot = line.offset(s, static_cast<float>(side) * (edge + lean));
+            m.positions.emplace_back(top.x, shape.height(top), top.y);
+            m.positions.emplace_back(foot.x, shape.height(top) - depth, foot.y);
+        }
+        // Corners (top, foot) per section along the line; each quad wound to face away from the
+        // strip: out to the right on the right side, to the left on the left.
+        for (int i = 0; i < sections; ++i) {
+            const std::uint32_t t0 = base + static_cast<std::uint32_t>(2 * i), f0 = t0 + 1, t1 = t0 + 2, f1 = t0 + 3;
+            if (side > 0) m.indices.insert(m.indices.end(), {t0, t1, f0, f0, t1, f1});
+            else m.indices.insert(m.indices.end(), {t0, f0, t1, t1, f0, f1});
+        }
+    }
+    return m;
+}
+
+void copyTriangle(const TriangleMesh& from, std::size_t t, TriangleMesh& to,
+                  std::unordered_map<std::uint32_t, std::uint32_t>& remap) {
+    const bool toned = !from.tones.empty();
+    for (int k = 0; k < 3; ++k) {
+        const std::uint32_t src = from.indices[t * 3 + static_cast<std::size_t>(k)];
+        auto [it, fresh] = remap.try_emplace(src, static_cast<std::uint32_t>(to.positions.size()));
+        if (fresh) {
+            to.positions.push_back(from.positions[src]);
+            if (toned) to.tones.push_back(from.tones[src]);
+        }
+        to.indices.push_back(it->second);
+    }
+}
+
 TriangleMesh disc(Vec2 centre, Vec2 radii, float yawDegrees, int segments, int rings,
                   const std::function<float(Vec2 p)>& height) {
     TriangleMesh m;
@@ -129,12 +194,7 @@ std::pair<TriangleMesh, TriangleMesh> splitTriangles(const TriangleMesh& mesh, c
     for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
         const Vec3 c = (mesh.corner(t, 0) + mesh.corner(t, 1) + mesh.corner(t, 2)) / 3.0f;
         const int which = keep(c) ? 0 : 1;
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t src = mesh.indices[t * 3 + static_cast<std::size_t>(k)];
-            auto [it, fresh] = remap[which].try_emplace(src, static_cast<std::uint32_t>(parts[which].positions.size()));
-            if (fresh) parts[which].positions.push_back(mesh.positions[src]);
-            parts[which].indices.push_back(it->second);
-        }
+        copyTriangle(mesh, t, parts[which], remap[which]);
     }
     return {std::move(parts[0]), std::move(parts[1])};
 }
@@ -147,12 +207,7 @@ std::vector<TriangleMesh> splitIntoTiles(const TriangleMesh& mesh, Vec2 min, flo
         const int ix = std::clamp(static_cast<int>(std::floor((c.x - min.x) / tile)), 0, across - 1);
         const int iz = std::clamp(static_cast<int>(std::floor((c.z - min.y) / tile)), 0, down - 1);
         const std::size_t which = static_cast<std::size_t>(iz * across + ix);
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t src = mesh.indices[t * 3 + static_cast<std::size_t>(k)];
-            auto [it, fresh] = remap[which].try_emplace(src, static_cast<std::uint32_t>(tiles[which].positions.size()));
-            if (fresh) tiles[which].positions.push_back(mesh.positions[src]);
-            tiles[which].indices.push_back(it->second);
-        }
+        copyTriangle(mesh, t, tiles[which], remap[which]);
     }
     return tiles;
 }

@@ -6,6 +6,7 @@
 #include "tools/course/smooth_path.h"
 
 #include <functional>
+#include <unordered_map>
 
 namespace cr::course {
 
@@ -24,6 +25,21 @@ struct StripShape {
 /// A strip along `line`.
 TriangleMesh strip(const SmoothPath& line, const StripShape& shape);
 
+/// A band `width` world units across centred on each edge of the strip `shape` describes (its
+/// `columns` ignored), toned from -width/2 on the strip's side to +width/2 outside, so a toned
+/// renderer can draw the strip's colour fading out across the edge in one pixel at any distance.
+TriangleMesh edgeBands(const SmoothPath& line, const StripShape& shape, float width);
+
+/// A narrow wall hanging `depth` world units down from each edge of the strip `shape` describes,
+/// facing out, its foot a little further out (so it faces slightly up): with the ground cut away under a
+/// strip laid above it, it keeps a view skimming the ground from passing under the strip's edge.
+TriangleMesh edgeSkirts(const SmoothPath& line, const StripShape& shape, float depth);
+
+/// Copies triangle `t` of `from` into `to`, each corner (with its tone) once: `remap` holds where
+/// the corners of `from` already copied went.
+void copyTriangle(const TriangleMesh& from, std::size_t t, TriangleMesh& to,
+                  std::unordered_map<std::uint32_t, std::uint32_t>& remap);
+
 /// A disc (an ellipse of `radii` along and across, turned by `yawDegrees`) with `rings` rings and
 /// `segments` corners round; `height` gives each corner's height.
 TriangleMesh disc(Vec2 centre, Vec2 radii, float yawDegrees, int segments, int rings,
@@ -35,12 +51,13 @@ TriangleMesh disc(Vec2 centre, Vec2 radii, float yawDegrees, int segments, int r
 TriangleMesh hillRing(Vec2 min, Vec2 max, float width, float cell, float hillHeight, unsigned seed,
                       const std::function<float(Vec2 p)>& edgeHeight);
 
-/// The triangles whose centre `keep` accepts, and the others, each with only the corners it uses.
+/// The triangles whose centre `keep` accepts, and the others, each with only the corners it uses
+/// (and their tones).
 std::pair<TriangleMesh, TriangleMesh> splitTriangles(const TriangleMesh& mesh, const std::function<bool(Vec3 centre)>& keep);
 
 /// The triangles in square tiles of `tile` world units from `min` (x, z), by the tile their centre
 /// falls in, row by row (`across` tiles a row; centres outside go to the nearest edge tile). Each
-/// tile keeps only the corners it uses; tiles no triangle falls in are empty.
+/// tile keeps only the corners it uses (and their tones); tiles no triangle falls in are empty.
 std::vector<TriangleMesh> splitIntoTiles(const TriangleMesh& mesh, Vec2 min, float tile, int across, int down);
 
 }  // namespace cr::course

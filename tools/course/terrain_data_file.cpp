@@ -20,11 +20,12 @@ TerrainData readTerrainData(const JsonDoc& doc) {
                            w.num("phase", 0, -1000, 1000)});
     }
     DataReader bed = r.child("pathBed");
-    bed.allowOnly({"flatMargin", "blend", "dirtOffset", "walkMargin"});
+    bed.allowOnly({"flatMargin", "blend", "dirtOffset", "walkMargin", "edgeBand"});
     t.flatMargin = bed.num("flatMargin", 0, 50);
     t.blend = bed.num("blend", 0.5f, 100);
     t.dirtOffset = bed.num("dirtOffset", 0, 1);
     t.walkMargin = bed.num("walkMargin", 0, 20);
+    t.edgeBand = bed.num("edgeBand", 0.3f, 0.02f, 2);
 
     DataReader water = r.child("water");
     water.allowOnly({"level", "fordDepth", "fordLength", "stream", "pond"});
