@@ -1,6 +1,10 @@
 #include "physics_test_support.h"
 
 #include "engine/physics/backend/character_controller.h"
+#include "engine/physics/backend/world_impl.h"
+
+#include <algorithm>
+#include <string>
 
 namespace cr::phys {
 namespace {
@@ -333,6 +337,94 @@ TEST(PhysicsTriggers, NoStepNoEvents) {
     EXPECT_TRUE(w.triggerEvents().empty());
     EXPECT_EQ(w.step(kStep).size(), 1u);  // the exit waited for a real step
     EXPECT_EQ(w.triggerEvents().size(), 1u);
+}
+
+// Static triggers meet a few movers directly and many through the broadphase tree: the same scene
+// must journal the same events either way. The scene has a lane of standing triggers (coins, a
+// gate) and movers that cross them, rest in them asleep, teleport in and out, are disabled or
+// removed mid-overlap, change layer, are ignored, and a trigger carried by a body.
+TEST(PhysicsTriggers, FewOrManyMoversJournalTheSameEvents) {
+    auto journal = [](std::size_t idleCrowd) {
+        LayerTable layers = LayerTable::defaults();
+        layers.setCollides(8, 4, false);
+        PhysicsWorld w(layers);
+        addFloor(w, -1.0f);
+        // Triggers 1-6: a coin every 2 units along +z, a wide gate, a coin on layer 4.
+        std::vector<ColliderId> coins;
+        for (int i = 0; i < 5; ++i) {
+            coins.push_back(addStaticBox(w, {0, 0, 2.0f + 2.0f * i}, glm::vec3(0.6f), true, 0, 1 + i));
+        }
+        const ColliderId gate = addStaticBox(w, {0, 0, 20}, {40, 4, 0.1f}, true, 0, 6);
+        addStaticBox(w, {6, 0, 4}, glm::vec3(1.0f), true, 4, 7);
+        addStaticBox(w, {-6, -0.5f, 4}, {2, 1, 2}, true, 0, 8);  // a pool on the floor
+        // Movers 101-.
+        addMover(w, 0.0f, 4.0f, 0.2f, 101);    // through every coin at 0.08 a step
+        addMover(w, -4.0f, 90.0f, 0.1f, 102);  // 1.8 a step: swept through coins and gate
+        const Mover hopper = addMover(w, 0.0f, 0.0f, 0.2f, 103);
+        w.setBodyPose(hopper.body, Pose{{6, 0, -5}}, Placement::Teleport);
+        const Mover layered = addMover(w, 0.0f, 0.0f, 0.3f, 104);
+        w.setBodyPose(layered.body, Pose{{6, 0, 4}}, Placement::Teleport);
+        const auto sleeper = addBox(w, {-6, 1, 4}, 0.5f, 1.0f, 0, 105);  // falls into the pool, sleeps there
+        const Mover doomed = addMover(w, 0.0f, 0.0f, 0.3f, 106);
+        w.setBodyPose(doomed.body, Pose{{0, 0, 6}}, Placement::Teleport);
+        const Mover ignored = addMover(w, 0.0f, 0.0f, 0.3f, 107);
+        w.setBodyPose(ignored.body, Pose{{0, 0, 8}}, Placement::Teleport);
+        w.ignoreCollision(ignored.collider, coins[3]);
+        BodyDesc kd;
+        kd.kinematic = true;
+        const BodyId carrier = w.createBody(kd);
+        ColliderDesc sense;
+        sense.shape = SphereShape{0.3f};
+        sense.trigger = true;
+        sense.body = carrier;
+        sense.userData = 108;
+        w.createCollider(sense);
+        w.setBodyPose(carrier, Pose{{3, 0, -2}}, Placement::Teleport);
+        // Idle bodies far off, none near a trigger: they only swell the count of movers.
+        for (std::size_t i = 0; i < idleCrowd; ++i) {
+            const Mover idle = addMover(w, 0.0f, 0.0f, 0.2f, 1000 + i);
+            w.setBodyPose(idle.body, Pose{{1000.0f + 3.0f * static_cast<float>(i), 0, 0}}, Placement::Teleport);
+        }
+        std::vector<std::string> lines;
+        for (int step = 1; step <= 200; ++step) {
+            switch (step) {
+            case 10: w.setBodyPose(hopper.body, Pose{{0, 0, 6}}, Placement::Teleport); break;
+            case 20: w.setBodyPose(hopper.body, Pose{{6, 0, -5}}, Placement::Teleport); break;
+            case 30: w.setColliderLayer(layered.collider, 8); break;
+            case 40: w.setColliderLayer(layered.collider, 0); break;
+            case 50: w.setColliderEnabled(doomed.collider, false); break;
+            case 60: w.setColliderEnabled(doomed.collider, true); break;
+            case 70: w.removeBody(doomed.body); break;
+            case 80: w.ignoreCollision(ignored.collider, coins[3], false); break;
+            case 90: w.setColliderEnabled(gate, false); break;
+            default: break;
+            }
+            w.setBodyPose(carrier, Pose{{3.0f - 0.05f * step, 0, -2.0f + 0.12f * step}});
+            for (const auto& e : w.step(kStep)) {
+                lines.push_back(std::to_string(step) + (e.kind == K::Entry ? " entry " : " exit ") +
+                                std::to_string(e.userDataA) + " " + std::to_string(e.userDataB));
+            }
+        }
+        EXPECT_TRUE(w.isSleeping(sleeper.body));
+        return lines;
+    };
+    const auto few = journal(0);
+    const auto many = journal(kDirectTriggerMovers + 20);
+    EXPECT_EQ(few, many);
+    // The scene does what it is for: the sleeper entered the pool once and stayed, the fast mover
+    // crossed the thin gate, the carried trigger met a coin, the teleports went in and out.
+    auto times = [&](const std::string& tail) {
+        return std::count_if(few.begin(), few.end(), [&](const std::string& l) {
+            return l.size() > tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0;
+        });
+    };
+    EXPECT_EQ(times(" entry 8 105"), 1);
+    EXPECT_EQ(times(" exit 8 105"), 0);
+    EXPECT_EQ(times(" entry 6 102"), 1);
+    EXPECT_EQ(times(" exit 6 102"), 1);
+    EXPECT_EQ(std::count(few.begin(), few.end(), std::string("10 entry 3 103")), 1);
+    EXPECT_EQ(std::count(few.begin(), few.end(), std::string("20 exit 3 103")), 1);
+    EXPECT_GE(few.size(), 20u);
 }
 
 }  // namespace

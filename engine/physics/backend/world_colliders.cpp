@@ -108,7 +108,7 @@ void WorldImpl::plug(ColliderRec& c) {
                               static_cast<int>(layers.collisionMask(c.layer)));
     o.forceActivationState(c.kind == ColliderKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     if (c.kind == ColliderKind::Static && !c.trigger) wakeAround(o);
-    if (c.trigger) ++triggerCount;
+    if (c.trigger) triggers.push_back(&c);
     if (c.kind == ColliderKind::Attached) refreshBodyTriggers(*c.body);
 }
 
@@ -122,7 +122,7 @@ void WorldImpl::unplug(ColliderRec& c) {
     // Bodies asleep on a static collider would float where it was.
     if (c.kind == ColliderKind::Static && !c.trigger) wakeAround(*c.object);
     world->removeCollisionObject(c.object.get());
-    if (c.trigger) --triggerCount;
+    if (c.trigger) triggers.erase(std::find(triggers.begin(), triggers.end(), &c));
     if (c.kind == ColliderKind::Attached) refreshBodyTriggers(*c.body);
 }
 

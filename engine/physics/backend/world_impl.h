@@ -206,6 +206,12 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Up to this many moving objects, a static trigger searches them, sorted along x, instead of the
+/// broadphase tree (WorldImpl::updateTriggers): a search among a few dozen costs some tens of
+/// instructions against some thousands for a tree query among many standing colliders. Past it,
+/// movers bunched along x (a pile) could make the search cost more than the tree.
+inline constexpr std::size_t kDirectTriggerMovers = 128;
+
 struct WorldImpl {
     LayerTable layers;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -234,8 +240,8 @@ struct WorldImpl {
     Slots<VehicleRec> vehicles;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignores;
 
-    /// Plugged, enabled triggers.
-    int triggerCount = 0;
+    /// Plugged (so enabled) triggers, so a step need not look through every collider for them.
+    std::vector<ColliderRec*> triggers;
     /// Bodies made but not yet in the Bullet world: they join with their first solid collider or
     /// at the next step, so a body and its collider enter Bullet as one object.
     std::vector<BodyRec*> pendingBodies;
@@ -298,6 +304,20 @@ struct WorldImpl {
     /// Ends the trigger and contact pairs of `c` with exits at the next step.
     void endPairsOf(const ColliderRec& c);
     void updateTriggers();
+    /// Fills `movers` (sorted by the low x of their leaf bounds), `unsortedMovers` and
+    /// `widestMover` with every object in the Bullet world that can move: bodies, triggers on
+    /// bodies, controllers.
+    void gatherMovers();
+    struct MoverLeaf {
+        btScalar minX;
+        btCollisionObject* object;
+        btDbvtProxy* proxy;
+    };
+    /// Filled by updateTriggers each step (kept for their storage).
+    std::vector<MoverLeaf> movers;
+    std::vector<MoverLeaf> unsortedMovers;
+    /// The widest leaf of `movers` along x (world units).
+    btScalar widestMover = 0.0f;
 
     // Vehicles (world_vehicles.cpp).
     void destroyVehicle(VehicleRec& v);

@@ -6,6 +6,7 @@
 #include "engine/physics/backend/world_impl.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cr::phys {
 
@@ -50,26 +51,83 @@ void WorldImpl::endPairsOf(const ColliderRec& c) {
     endContactsOf(c);
 }
 
+void WorldImpl::gatherMovers() {
+    movers.clear();
+    unsortedMovers.clear();
+    widestMover = 0.0f;
+    auto add = [&](btCollisionObject* o) {
+        if (!o || !o->getBroadphaseHandle()) return;
+        auto* proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+        const btDbvtVolume& v = proxy->leaf->volume;
+        const btScalar lo = v.Mins().x();
+        const btScalar width = v.Maxs().x() - lo;
+        // A bound that is not a number cannot be sorted; such a mover is met by every trigger,
+        // as the broadphase tree would have it.
+        if (!std::isfinite(lo) || !std::isfinite(width)) {
+            unsortedMovers.push_back({lo, o, proxy});
+            return;
+        }
+        movers.push_back({lo, o, proxy});
+        widestMover = std::max(widestMover, width);
+    };
+    bodies.forEach([&](BodyRec& b) { add(b.rb.get()); });
+    for (const BodyRec* b : bodiesWithTriggers) {
+        for (const ColliderRec* c : b->colliders) {
+            if (c->trigger) add(c->object.get());
+        }
+    }
+    controllers.forEach([&](ControllerRec& r) { add(r.collider->object.get()); });
+    std::sort(movers.begin(), movers.end(),
+              [](const MoverLeaf& a, const MoverLeaf& b) { return a.minX < b.minX; });
+}
+
 void WorldImpl::updateTriggers() {
     // The bounds are those of the poses at the end of the step (refreshAfterStep, and the triggers
     // of bodies followed them).
-    if (triggerCount == 0 && touching.empty()) return;
+    if (triggers.empty() && touching.empty()) return;
+
+    // Two static colliders never report (triggerContact), so a static trigger is tested against
+    // what moves only: the movers' broadphase leaves, sorted along x, are searched for those whose
+    // bounds meet the trigger's. Those are the very candidates Bullet's tree query would hand it
+    // (found in another order, which the sort below undoes), but a race has dozens of standing
+    // triggers (coins, checkpoints) among some 1,700 standing colliders and a handful of karts,
+    // and walking the tree once per trigger cost far more than finding the few karts near it.
+    // With very many movers the tree query is the cheaper again.
+    gatherMovers();
+    const bool direct = movers.size() + unsortedMovers.size() <= kDirectTriggerMovers;
 
     std::vector<TriggerPair> now;
-    colliders.forEach([&](ColliderRec& t) {
-        if (!t.plugged || !t.trigger) return;
-        TouchCollector cb(t.object.get(), layers.collisionMask(t.layer), true,
-                          [&](ColliderRec& other) {
-                              if (triggerContact(t, other)) now.push_back(makePair(t, other));
-                          });
-        // Two static colliders never report (triggerContact), so a static trigger skips them.
+    for (ColliderRec* trigger : triggers) {
+        ColliderRec& t = *trigger;
+        btCollisionObject* self = t.object.get();
+        TouchCollector cb(self, layers.collisionMask(t.layer), true, [&](ColliderRec& other) {
+            if (triggerContact(t, other)) now.push_back(makePair(t, other));
+        });
         cb.movingOnly = !t.moving();
-        world->contactTest(t.object.get(), cb);
-    });
+        if (!cb.movingOnly || !direct) {
+            world->contactTest(self, cb);
+            continue;
+        }
+        // As btCollisionWorld::contactTest: the trigger's bounds fresh from its shape and pose.
+        btVector3 lo, hi;
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        auto test = [&](const MoverLeaf& m) {
+            if (!Intersect(m.proxy->leaf->volume, bounds) || !cb.needsCollision(m.proxy)) return;
+            world->contactPairTest(self, m.object, cb);
+        };
+        // A leaf that meets the trigger starts at most the widest mover's width before it (and a
+        // little more, so rounding never drops a leaf that touches; the exact test follows).
+        const btScalar from = lo.x() - widestMover - btScalar(1e-3) - btFabs(lo.x()) * btScalar(1e-6);
+        auto it = std::lower_bound(movers.begin(), movers.end(), from,
+                                   [](const MoverLeaf& m, btScalar x) { return m.minX < x; });
+        for (; it != movers.end() && it->minX <= hi.x(); ++it) test(*it);
+        for (const MoverLeaf& m : unsortedMovers) test(m);
+    }
     normalisePairs(now);
 
     std::vector<TriggerPair> swept;
-    if (triggerCount > 0) {
+    if (!triggers.empty()) {
         bodies.forEach([&](BodyRec& b) {
             const btTransform& to = b.rb->getWorldTransform();
             if ((to.getOrigin() - b.sweepFrom.getOrigin()).length2() == 0.0f) return;
