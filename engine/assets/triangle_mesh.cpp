@@ -70,6 +70,18 @@ std::string displayName(const std::filesystem::path& file) {
     return file.string();
 }
 
+// Element `i` of a JSON array as a float, failing at that element when it is not a number or has
+// no finite float (`beyond` says what it must be). Read straight from the JSON: a node (and its
+// pointer text) is only made for the one that is wrong.
+float finiteFloat(const JsonNode& list, std::size_t i, const char* beyond) {
+    const nlohmann::json& v = list.json()[i];
+    if (!v.is_number()) list.at(i).fail("expected a number, found " + jsonKindName(v));
+    const double d = v.get<double>();
+    // Checked as a double: a value past the float range has no float to become.
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) list.at(i).fail(beyond);
+    return static_cast<float>(d);
+}
+
 }  // namespace
 
 Vec3 TriangleMesh::faceNormal(std::size_t t) const {
@@ -173,18 +185,8 @@ TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
     if (pos->size() % 3 != 0)
         pos.fail("positions holds " + std::to_string(pos->size()) + " numbers; it needs x, y, z for each corner");
     m.positions.resize(pos->size() / 3);
-    // Elements are read straight from the JSON; a node (and its pointer text) is only made for
-    // the one that is wrong.
-    for (std::size_t i = 0; i < pos->size(); ++i) {
-        const nlohmann::json& v = pos.json()[i];
-        if (!v.is_number()) pos.at(i).fail("expected a number, found " + jsonKindName(v));
-        const double d = v.get<double>();
-        // Checked as a double: a value past the float range has no float to become.
-        if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-            pos.at(i).fail("a position must be a finite number of world units");
-        const auto f = static_cast<float>(d);
-        m.positions[i / 3][static_cast<int>(i % 3)] = f;
-    }
+    for (std::size_t i = 0; i < pos->size(); ++i)
+        m.positions[i / 3][static_cast<int>(i % 3)] = finiteFloat(pos, i, "a position must be a finite number of world units");
 
     const JsonNode idx = root.child("indices");
     idx.expectArray();
@@ -218,14 +220,7 @@ TriangleMesh TriangleMesh::fromJson(const JsonDoc& doc) {
             tones.fail("tones holds " + std::to_string(tones->size()) + " numbers; it needs one for each of the " +
                        std::to_string(m.positions.size()) + " corners");
         m.tones.resize(tones->size());
-        for (std::size_t i = 0; i < tones->size(); ++i) {
-            const nlohmann::json& v = tones.json()[i];
-            if (!v.is_number()) tones.at(i).fail("expected a number, found " + jsonKindName(v));
-            const double d = v.get<double>();
-            if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-                tones.at(i).fail("a tone must be a finite number");
-            m.tones[i] = static_cast<float>(d);
-        }
+        for (std::size_t i = 0; i < tones->size(); ++i) m.tones[i] = finiteFloat(tones, i, "a tone must be a finite number");
     }
     return m;
 }
