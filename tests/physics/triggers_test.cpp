@@ -37,6 +37,19 @@ Mover addMover(PhysicsWorld& w, float z, float speed, float r = 0.1f, std::uint6
     return {b, c};
 }
 
+// A kinematic body carrying a trigger sphere of radius `r`.
+Mover addCarriedTrigger(PhysicsWorld& w, float r, std::uint64_t user = 0) {
+    BodyDesc bd;
+    bd.kinematic = true;
+    const BodyId b = w.createBody(bd);
+    ColliderDesc t;
+    t.shape = SphereShape{r};
+    t.trigger = true;
+    t.body = b;
+    t.userData = user;
+    return {b, w.createCollider(t)};
+}
+
 TEST(PhysicsTriggers, CrossingReportsExactlyOneEntryAndOneExit) {
     struct Case {
         const char* name;
@@ -170,14 +183,8 @@ TEST(PhysicsTriggers, WhichPairsReport) {
 TEST(PhysicsTriggers, TwoTriggersReportOncePerPair) {
     PhysicsWorld w;
     const ColliderId fixed = addStaticBox(w, {0, 0, 0}, glm::vec3(2.0f), true);
-    BodyDesc bd;
-    bd.kinematic = true;
-    const BodyId b = w.createBody(bd);
-    ColliderDesc t;
-    t.shape = SphereShape{0.5f};
-    t.trigger = true;
-    t.body = b;
-    const ColliderId moving = w.createCollider(t);
+    const Mover carried = addCarriedTrigger(w, 0.5f);
+    const ColliderId moving = carried.collider;
     const auto events = run(w, 2);
     ASSERT_EQ(events.size(), 1u);
     const ColliderId lo = fixed.value < moving.value ? fixed : moving;
@@ -370,15 +377,7 @@ TEST(PhysicsTriggers, FewOrManyMoversJournalTheSameEvents) {
         const Mover ignored = addMover(w, 0.0f, 0.0f, 0.3f, 107);
         w.setBodyPose(ignored.body, Pose{{0, 0, 8}}, Placement::Teleport);
         w.ignoreCollision(ignored.collider, coins[3]);
-        BodyDesc kd;
-        kd.kinematic = true;
-        const BodyId carrier = w.createBody(kd);
-        ColliderDesc sense;
-        sense.shape = SphereShape{0.3f};
-        sense.trigger = true;
-        sense.body = carrier;
-        sense.userData = 108;
-        w.createCollider(sense);
+        const BodyId carrier = addCarriedTrigger(w, 0.3f, 108).body;
         w.setBodyPose(carrier, Pose{{3, 0, -2}}, Placement::Teleport);
         // Idle bodies far off, none near a trigger: they only swell the count of movers.
         for (std::size_t i = 0; i < idleCrowd; ++i) {
