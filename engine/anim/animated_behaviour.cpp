@@ -57,7 +57,7 @@ void AnimatedBehaviour::animate(float dt) {
             // One list for every component: it stays in the cache from one object to the next.
             static thread_local std::vector<anim::TargetPose> sampled;
             sampled.assign(pose_.size(), anim::TargetPose{});
-            anim::sample(*sole->clip, *sole->binding, sole->localTime, sampled);
+            anim::sampleAt(*sole->clip, *sole->binding, sole->localTime, sampled);
             binding_.write(sampled);
         } else if (evaluate(pose_, binding_)) {
             binding_.write(pose_);

@@ -45,7 +45,7 @@ void PoseBlender::blend(std::span<const BlendInput> inputs, Pose& pose, const Po
     // One clip at full weight, the usual case between fades: nothing to mix, sample it straight in.
     if (order_.size() == 1 && inputs[order_[0]].weight >= 1.0f) {
         const BlendInput& in = inputs[order_[0]];
-        sample(*in.clip, *in.binding, in.localTime, pose);
+        sampleAt(*in.clip, *in.binding, in.localTime, pose.targets());
         return;
     }
     if (current) current->read(pose);

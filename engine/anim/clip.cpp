@@ -89,13 +89,18 @@ WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, Po
 
 WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, std::span<TargetPose> pose) {
     WrappedTime wt = wrapTime(time, clip.length, clip.wrap);
+    sampleAt(clip, binding, wt.local, pose);
+    return wt;
+}
+
+void sampleAt(const Clip& clip, const ClipBinding& binding, float local, std::span<TargetPose> pose) {
     std::size_t n = std::min(binding.targets.size(), clip.curves.size());
     for (std::size_t i = 0; i < n; ++i) {
         int t = binding.targets[i];
         if (t < 0 || static_cast<std::size_t>(t) >= pose.size()) continue;
         const ClipCurve& c = clip.curves[i];
         TargetPose& tp = pose[static_cast<std::size_t>(t)];
-        ChannelValue v = evaluateCurve(c, wt.local);
+        ChannelValue v = evaluateCurve(c, local);
         switch (c.channel) {
         case Channel::Position: tp.position = v.vector; break;
         case Channel::Rotation: tp.rotation = v.rotation; break;
@@ -103,7 +108,6 @@ WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, st
         }
         tp.driven |= channelBit(c.channel);
     }
-    return wt;
 }
 
 }  // namespace cr::anim

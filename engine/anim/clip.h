@@ -108,5 +108,9 @@ WrappedTime sample(const Clip& clip, double time, Pose& pose);
 WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, Pose& pose);
 /// The same into bare targets in the order of the pose the binding was made for.
 WrappedTime sample(const Clip& clip, const ClipBinding& binding, double time, std::span<TargetPose> targets);
+/// Samples `clip` at `local` seconds into it, a time already mapped into the clip (by the wrap
+/// mode of whatever plays it, which may differ from the clip's own), into bare targets. Mapping it
+/// again would be wrong: a looping clip played once and held at its end would jump to its start.
+void sampleAt(const Clip& clip, const ClipBinding& binding, float local, std::span<TargetPose> targets);
 
 }  // namespace cr::anim

@@ -128,6 +128,28 @@ TEST_F(AnimationComponent, HalfSpeedTakesTwiceAsManyTicks) {
     }
 }
 
+TEST_F(AnimationComponent, AStatesOwnWrapModeDecidesWhereItsClipEndsUp) {
+    // Run is a looping clip; its state set otherwise must not follow the clip's loop back to the
+    // start at the end (one clip alone at full weight takes the shortest path into the transforms).
+    struct Case {
+        anim::WrapMode wrap;
+        int ticks;  // of 0.25 s
+        float headY;
+    };
+    const Case cases[] = {
+        {anim::WrapMode::Once, 4, 1.5f},     {anim::WrapMode::Once, 6, 1.5f},  {anim::WrapMode::Clamp, 4, 1.5f},
+        {anim::WrapMode::PingPong, 4, 1.5f}, {anim::WrapMode::PingPong, 5, 1.25f}, {anim::WrapMode::Loop, 4, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(anim::wrapModeName(c.wrap)) + " after " + std::to_string(c.ticks));
+        anim->stop();
+        anim->state("Run").setWrapMode(c.wrap);
+        anim->play("Run");
+        w.frames(c.ticks, 0.25);
+        expectVec(w.tr("Wolf/Body/Head").localPosition(), {0, c.headY, 0});
+    }
+}
+
 TEST_F(AnimationComponent, MixingTransformsRestrictAClipToASubtree) {
     struct Case {
         bool recursive;

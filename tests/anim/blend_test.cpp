@@ -89,5 +89,41 @@ TEST(AnimBlend, HigherLayersTakeTheirWeightFirst) {
     expectVec(b.pose[2].position, {0, 4, 0});
 }
 
+TEST(AnimBlend, OneClipAloneAtFullWeightHoldsWhereThePlayersWrapModePutsIt) {
+    // The caller maps playback time with the wrap mode of what plays the clip, which may differ from
+    // the clip's own; the clip alone at full weight (sampled straight in) and the same clip mixed
+    // with itself at half weights must land on that time, never on the clip's own wrap of it. The
+    // clip is one second of x from 0 to 1, so x is the local time.
+    struct Case {
+        WrapMode player;
+        double time;
+        float x;
+    };
+    const Case cases[] = {
+        {WrapMode::Once, 1.0, 1.0f},     {WrapMode::Once, 1.25, 1.0f},     {WrapMode::Once, 3.0, 1.0f},
+        {WrapMode::Clamp, 1.0, 1.0f},    {WrapMode::Clamp, 1.25, 1.0f},    {WrapMode::Clamp, 3.0, 1.0f},
+        {WrapMode::Loop, 1.0, 0.0f},     {WrapMode::Loop, 1.25, 0.25f},    {WrapMode::Loop, 0.75, 0.75f},
+        {WrapMode::PingPong, 1.0, 1.0f}, {WrapMode::PingPong, 1.25, 0.75f}, {WrapMode::PingPong, 2.0, 0.0f},
+    };
+    for (WrapMode own : {WrapMode::Once, WrapMode::Loop, WrapMode::PingPong, WrapMode::Clamp}) {
+        const Clip clip = test::oneCurveClip("Line", 1.0f, own, "Body", Channel::Position, test::line({{0, 0}, {1, 1}}));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(wrapModeName(c.player)) + " over " + std::string(wrapModeName(own)) +
+                         " at " + std::to_string(c.time));
+            const float local = wrapTime(c.time, clip.length, c.player).local;
+            for (bool mixed : {false, true}) {
+                SCOPED_TRACE(mixed ? "mixed" : "alone");
+                Pose pose{std::vector<std::string>{"", "Body"}};
+                const ClipBinding binding = bindClip(clip, pose);
+                std::vector<BlendInput> in{{&clip, &binding, local, mixed ? 0.5f : 1.0f, 0}};
+                if (mixed) in.push_back(in.front());
+                PoseBlender blender;
+                blender.blend(in, pose);
+                expectVec(pose[1].position, {c.x, 0, 0});
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cr::anim
