@@ -120,7 +120,7 @@ void Animator::afterPose() {
     Transform& t = transform();
     // The clip's root moves in its parent's space along its own axes.
     Vec3 localDelta = t.localRotation() * m.deltaPosition;
-    if (auto* receiver = object().getComponent<RootMotionReceiver>()) {
+    if (auto* receiver = receiver_.get(object())) {
         Vec3 worldDelta = t.parent() ? Vec3(t.parent()->localToWorld() * glm::vec4(localDelta, 0.0f)) : localDelta;
         receiver->applyRootMotion(worldDelta, m.deltaRotation);
         return;

@@ -10,7 +10,9 @@
 #include "engine/anim/animated_behaviour.h"
 #include "engine/anim/animation_assets.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/root_motion_receiver.h"
 #include "engine/assets/assets.h"
+#include "engine/core/cached_component.h"
 
 #include <memory>
 #include <optional>
@@ -75,6 +77,8 @@ private:
     std::optional<anim::Animator> machine_;
     const AnimatorController* builtFrom_ = nullptr;
     bool stepped_ = false;
+    // Looked up again only when the object's components change.
+    CachedComponent<RootMotionReceiver> receiver_;
 };
 
 }  // namespace cr

@@ -38,6 +38,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     if (!c->type_) c->type_ = TypeRegistry::instance().find(typeid(*c));
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (live_) world_->componentAttached(*this, ref);
     return ref;
 }

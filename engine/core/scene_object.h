@@ -3,6 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,10 @@ public:
     /// Component by registered type name.
     Component* getComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Grows whenever a component is added to this object or removed from it, so a component that
+    /// keeps a sibling it looked up can tell when to look again (a count alone would miss one
+    /// removed and another added between two looks).
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     /// Calls the operation registered under `name` on every behaviour of this object that has one.
     /// Returns how many received it; with none nothing happens, unless `requireReceiver` asks for
@@ -134,6 +139,7 @@ private:
     std::size_t worldIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
 };
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }

@@ -594,6 +594,7 @@ void World::endOfFrame() {
                 if (it->get() == c) {
                     graveyard_.push_back(std::move(*it));
                     o.components_.erase(it);
+                    ++o.componentsVersion_;
                     break;
                 }
             }

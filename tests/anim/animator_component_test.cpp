@@ -157,6 +157,47 @@ TEST_F(AnimatorComponent, RootMotionGoesToAReceiverWhenTheObjectHasOne) {
     expectRotation(w.tr("Frog").rotation(), yaw(90));
 }
 
+/// Counts its calls outside itself, so the count can be read after the component is gone.
+class TallySink : public Component, public RootMotionReceiver {
+public:
+    explicit TallySink(int& tally) : tally_(tally) {}
+    void applyRootMotion(const Vec3&, const Quat&) override { ++tally_; }
+
+private:
+    int& tally_;
+};
+
+TEST_F(AnimatorComponent, AReceiverAddedOrRemovedLaterIsSeenAtTheNextStep) {
+    SceneObject& frog = w.at("Frog");
+    animator->setFloat("Forward", 1);
+    w.frames(2, 0.25);
+    const Vec3 walked = w.tr("Frog").position();
+    EXPECT_GT(glm::distance(walked, Vec3(1, 0, 2)), 0.1f);  // no receiver yet: the transform moves
+
+    int first = 0, second = 0;
+    auto& sink = frog.addComponent<TallySink>(first);
+    w.frames(1, 0.25);
+    EXPECT_EQ(first, 1);
+    expectVec(w.tr("Frog").position(), walked);
+
+    // One receiver removed and then another added: the object ends with as many components as when
+    // the first was looked up, and the second still takes over.
+    w.world().destroy(sink);
+    w.frames(1, 0.25);
+    const int firstAfterRemoval = first;
+    frog.addComponent<TallySink>(second);
+    w.frames(2, 0.25);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(first, firstAfterRemoval);
+    expectVec(w.tr("Frog").position(), walked);
+
+    // None left: the transform moves again.
+    w.world().destroy(*frog.getComponent<TallySink>());
+    w.frames(2, 0.25);
+    EXPECT_EQ(frog.getComponent<TallySink>(), nullptr);
+    EXPECT_GT(glm::distance(w.tr("Frog").position(), walked), 0.1f);
+}
+
 TEST_F(AnimatorComponent, SpeedAndTimeScaleScaleTheMachine) {
     animator->setFloat("Forward", 1);
     w.frames(1, 0.25);
