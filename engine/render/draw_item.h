@@ -27,6 +27,9 @@ struct DrawItem {
     /// A cheaper version of `mesh` (fewer facets, same size and place) drawn instead where the item
     /// is beyond the quality's far-detail distance from the camera; null draws `mesh` everywhere.
     const Mesh* farMesh = nullptr;
+    /// It moved lately (RendererComponent::movedLately): a kept shadow map leaves it out, as it
+    /// would have to be drawn again each time it moves (QualityLevers::keptShadows).
+    bool moving = false;
 };
 
 /// Counts for the last drawScene calls of a frame (added over all cameras).
@@ -38,6 +41,8 @@ struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
     int shadowCasters = 0;
+    /// Shadow maps drawn (a kept one counts only in the frames it is drawn again).
+    int shadowPasses = 0;
     long long triangles = 0;
     int cameras = 0;
     int spriteDrawCalls = 0;

@@ -77,6 +77,18 @@ void cullShadowCasters(const std::vector<DrawItem>& items, const Frustum& lightF
     }
 }
 
+void cullKeptCasters(const std::vector<DrawItem>& items, const Frustum& lightFrustum, float minRadius,
+                     std::vector<std::uint32_t>& casters) {
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        if (!it.castsShadow || it.moving || !drawable(it, 0xFFFFFFFFu) || it.material->transparent) continue;
+        glm::vec3 c;
+        float r;
+        itemSphere(it, c, r);
+        if (r >= minRadius && lightFrustum.intersectsSphere(c, r)) casters.push_back(i);
+    }
+}
+
 void buildOpaqueBatches(const std::vector<DrawItem>& items, const std::vector<std::uint32_t>& indices,
                         const glm::vec3& camPos, const glm::vec3& camForward, DrawList& out) {
     struct Key {

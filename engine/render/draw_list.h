@@ -44,6 +44,10 @@ void cullItems(const std::vector<DrawItem>& items, const Frustum& frustum, std::
 /// (`lightDirection`, unit) touching `viewSlice`.
 void cullShadowCasters(const std::vector<DrawItem>& items, const Frustum& lightFrustum, const Frustum& viewSlice,
                        const glm::vec3& lightDirection, float reach, std::vector<std::uint32_t>& casters);
+/// Indices of the opaque shadow casters that stand still (not DrawItem::moving) with a sphere of
+/// at least `minRadius` world units touching `lightFrustum`: what a kept shadow map holds.
+void cullKeptCasters(const std::vector<DrawItem>& items, const Frustum& lightFrustum, float minRadius,
+                     std::vector<std::uint32_t>& casters);
 
 /// Appends batches of `indices` grouped by material then mesh (one instanced draw each); inside a
 /// batch the nearest come first along `cameraForward`, so hidden pixels are rejected by depth

@@ -39,6 +39,7 @@ QualityLevers qualityLevers(GraphicsQuality q) {
         l.msaaSamples = 0;
         l.shadowMapSize = 1024;
         l.shadowTaps = 1;
+        l.keptShadows = true;
         l.minCasterSize = 0.02f;
         l.detailDensity = 0.4f;
         l.drawDistanceScale = 0.7f;
@@ -47,7 +48,10 @@ QualityLevers qualityLevers(GraphicsQuality q) {
     case GraphicsQuality::Medium:
         l.renderScale = 1.0f;
         l.msaaSamples = 0;
-        l.shadowMapSize = 1024;
+        // The kept map covers a box 2.5 times the shadowed view's across (ShadowCache): twice the
+        // texels keep about the sharpness of a map fitted to the view each frame.
+        l.shadowMapSize = 2048;
+        l.keptShadows = true;
         // One filtered lookup: the four-tap edge costs a quarter of a software rasteriser's frame
         // and, at the race camera's distance, softens the edge by about a pixel.
         l.shadowTaps = 1;

@@ -32,6 +32,12 @@ struct QualityLevers {
     /// over its distance) throws no shadow; 0 keeps every caster. Pebbles and tufts far off cast
     /// shadows nobody sees, and each costs a draw in the shadow pass.
     float minCasterSize = 0.0f;
+    /// The sun's shadow map is kept from frame to frame for what stands still and drawn again only
+    /// when the view leaves the ground it covers or that scenery changes (ShadowCache); a moving
+    /// model throws a blob shadow instead of its shape. A software rasteriser has to finish every
+    /// queued frame before it reads a map drawn in the same frame, so this is most of its frame.
+    /// Off: the map is drawn each frame with every caster.
+    bool keptShadows = false;
     /// Share of the detail a scene marks as optional (grass tufts, flowers, far props) that is drawn,
     /// 0..1: a renderer with `detail` d draws when d <= detailDensity.
     float detailDensity = 1.0f;

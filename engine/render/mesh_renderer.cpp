@@ -26,6 +26,7 @@ void MeshRenderer::collect(RenderQueue& queue) {
     }
     item.layer = object().layer();
     item.castsShadow = castsShadow && !transparent;
+    item.moving = movedLately(transform().poseVersion());
     item.sortOrder = sortOrder;
     if (GpuResources* gpu = queue.gpu()) {
         MaterialKey k;

@@ -25,6 +25,7 @@ std::shared_ptr<ModelAsset> ModelAsset::fromDesc(ModelDesc desc) {
     computePartMatrices(a->desc, glm::mat4(1), restPoses(a->desc), world);
     float lo = std::numeric_limits<float>::max();
     glm::vec2 mn(lo), mx(-lo);
+    float top = -lo;
     for (std::size_t i = 0; i < n; ++i) {
         if (a->desc.parts[i].shape == PartShape::None) continue;
         const Bounds& b = a->partBounds[i];
@@ -34,8 +35,10 @@ std::shared_ptr<ModelAsset> ModelAsset::fromDesc(ModelDesc desc) {
             glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1));
             mn = glm::min(mn, glm::vec2(w.x, w.z));
             mx = glm::max(mx, glm::vec2(w.x, w.z));
+            top = std::max(top, w.y);
         }
     }
+    if (top > 0) a->height = top;
     if (mx.x >= mn.x) a->footprintRadius = 0.5f * std::max(mx.x - mn.x, mx.y - mn.y);
     return a;
 }

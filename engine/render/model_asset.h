@@ -23,6 +23,8 @@ struct ModelAsset {
     /// Half the larger of the rest pose's extents along X and Z (world units in the model's
     /// space): the radius of the ground it stands on.
     float footprintRadius = 0.5f;
+    /// Top of the rest pose above its origin (world units in the model's space).
+    float height = 1.0f;
 
     /// Builds the bounds and footprint of `desc`.
     static std::shared_ptr<ModelAsset> fromDesc(ModelDesc desc);

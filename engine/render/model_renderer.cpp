@@ -24,8 +24,23 @@ const Bounds& blobBounds() {
 
 // Cool and dark, never black.
 constexpr glm::vec3 kBlobColour{0.10f, 0.14f, 0.24f};
-// Just above the ground, so the disc does not fight with it for depth.
-constexpr float kBlobLift = 0.02f;
+
+// The blob standing in for a model's sun shadow: stretched away from the sun as far as a model
+// `height` tall throws its shadow on flat ground, `across` wide, from its foot at `at`.
+glm::mat4 sunBlob(const glm::vec3& at, float across, float height, const glm::vec3& sun) {
+    const glm::vec2 flat(sun.x, sun.z);
+    const float run = glm::length(flat);
+    glm::mat4 m = glm::translate(glm::mat4(1), at);
+    if (sun.y < -0.05f && run > 1e-3f) {
+        const glm::vec2 away = flat / run;
+        // Capped: a low sun would stretch it across the field.
+        const float reach = std::min(height * run / -sun.y, 3.0f * height);
+        m = glm::translate(m, glm::vec3(away.x, 0, away.y) * (0.5f * reach));
+        m = glm::rotate(m, std::atan2(away.x, away.y), glm::vec3(0, 1, 0));
+        return glm::scale(m, glm::vec3(across, 1, across + reach));
+    }
+    return glm::scale(m, glm::vec3(across, 1, across));
+}
 
 }  // namespace
 
@@ -86,6 +101,10 @@ void ModelRenderer::collect(RenderQueue& queue) {
     GpuResources* gpu = queue.gpu();
     const GpuModelParts* g = gpu ? &gpu->model(model_.asset) : nullptr;
     const int layer = object().layer();
+    std::uint64_t poses = transform().poseVersion();
+    for (const Ref<Transform>& t : parts_)
+        if (const Transform* part = t.get()) poses += part->poseVersion();
+    const bool moving = movedLately(poses);
     for (std::size_t i = 0; i < parts_.size() && i < m.desc.parts.size(); ++i) {
         const ModelPart& p = m.desc.parts[i];
         if (p.shape == PartShape::None) continue;
@@ -96,6 +115,7 @@ void ModelRenderer::collect(RenderQueue& queue) {
         item.bounds = &m.partBounds[i];
         item.layer = layer;
         item.castsShadow = castsShadow && p.castsShadow && !p.transparent;
+        item.moving = moving;
         if (g) {
             item.mesh = g->meshes[i];
             item.farMesh = g->farMeshes[i];
@@ -103,13 +123,18 @@ void ModelRenderer::collect(RenderQueue& queue) {
         }
         queue.add(item);
     }
-    if (castsBlobShadow && blobShadowOpacity > 0) {
+    // Where the shadow map is kept for what stands still, a moving model that throws a shadow
+    // throws a blob instead: its shape is in no map.
+    const bool standIn = queue.keptShadows() && castsShadow && moving;
+    if ((castsBlobShadow || standIn) && blobShadowOpacity > 0) {
         const Vec3 scale = transform().lossyScale();
         const float across = blobShadowSize > 0 ? blobShadowSize
                                                 : 2.0f * m.footprintRadius * std::max(std::abs(scale.x), std::abs(scale.z));
         RenderItem blob;
-        blob.world = glm::scale(glm::translate(glm::mat4(1), transform().position() + Vec3(0, kBlobLift, 0)),
-                                glm::vec3(across, 1, across));
+        // Just above the ground, so the disc does not fight with it for depth.
+        const Vec3 at = transform().position() + Vec3(0, std::max(blobShadowLift, 0.0f), 0);
+        blob.world = standIn ? sunBlob(at, across, m.height * std::abs(scale.y), queue.sunDirection())
+                             : glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(across, 1, across));
         blob.bounds = &blobBounds();
         blob.layer = layer;
         blob.castsShadow = false;
@@ -190,7 +215,7 @@ bool ModelRenderer::enclosingSphere(bool forShadows, glm::vec3& centre, float& r
             const Vec3 scale = transform().lossyScale();
             const float across = blobShadowSize > 0 ? blobShadowSize
                                                     : 2.0f * m.footprintRadius * std::max(std::abs(scale.x), std::abs(scale.z));
-            const glm::vec3 c = transform().position() + Vec3(0, kBlobLift, 0);
+            const glm::vec3 c = transform().position() + Vec3(0, std::max(blobShadowLift, 0.0f), 0);
             if (!any) sphereCentre_ = c, sphereRadius_ = across, any = true;
             else growSphere(sphereCentre_, sphereRadius_, c, across);
         }
@@ -208,6 +233,7 @@ void ModelRenderer::describe(TypeRegistry& registry) {
         .property("model", &ModelRenderer::model, &ModelRenderer::setModel)
         .field("castsShadow", &ModelRenderer::castsShadow)
         .field("castsBlobShadow", &ModelRenderer::castsBlobShadow)
+        .field("blobShadowLift", &ModelRenderer::blobShadowLift)
         .field("blobShadowSize", &ModelRenderer::blobShadowSize)
         .field("blobShadowOpacity", &ModelRenderer::blobShadowOpacity);
 }

@@ -33,6 +33,9 @@ public:
     float blobShadowSize = 0.0f;
     /// 0..1.
     float blobShadowOpacity = 0.45f;
+    /// World units the blob floats above the object's origin: more where the ground the model
+    /// stands on is drawn above the ground it walks on (a path laid over the land).
+    float blobShadowLift = 0.02f;
 
     AssetRef<ModelAsset> model() const { return model_; }
     /// Sets the model; on a live object the old part objects go at once and the new ones are made.

@@ -26,6 +26,8 @@ struct RenderItem {
     /// 0..31, tested against each camera's culling mask.
     int layer = 0;
     bool castsShadow = true;
+    /// Moved lately (DrawItem::moving).
+    bool moving = false;
     /// Transparent items draw in increasing sort order.
     int sortOrder = 0;
     /// Instead of mesh and material: an emitter's particles (world positions, so `world` is the
@@ -40,6 +42,11 @@ public:
     /// The GPU side when this frame is drawn; null in a run without a GPU, where only the world
     /// matrix, bounds and layer of each item matter (culling and visibility).
     GpuResources* gpu() const { return gpu_; }
+    /// The frame keeps its shadow map for what stands still (QualityLevers::keptShadows): models
+    /// that move show a blob shadow instead of their shape. False without a GPU.
+    bool keptShadows() const { return keptShadows_; }
+    /// The direction the sun's light travels (unit) when the frame is drawn; straight down otherwise.
+    const glm::vec3& sunDirection() const { return sun_; }
     void add(const RenderItem& item) { items_.push_back({item, owner_}); }
 
     // --- the render system's side ------------------------------------------------------------
@@ -47,8 +54,11 @@ public:
         RenderItem item;
         std::uint32_t owner;
     };
-    void begin(GpuResources* gpu) {
+    void begin(GpuResources* gpu, bool keptShadows = false, const glm::vec3& sun = {0, -1, 0}) {
         gpu_ = gpu;
+        keptShadows_ = gpu && keptShadows;
+        const float len = glm::length(sun);
+        sun_ = len > 0 ? sun / len : glm::vec3(0, -1, 0);
         items_.clear();
     }
     void setOwner(std::uint32_t owner) { owner_ = owner; }
@@ -56,6 +66,8 @@ public:
 
 private:
     GpuResources* gpu_ = nullptr;
+    bool keptShadows_ = false;
+    glm::vec3 sun_{0, -1, 0};
     std::uint32_t owner_ = 0;
     std::vector<Entry> items_;
 };

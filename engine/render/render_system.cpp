@@ -127,7 +127,8 @@ bool RenderSystem::withinDrawDistance(const std::vector<View>& views, const glm:
 
 void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
     std::erase_if(renderers_, [](const Ref<RendererComponent>& r) { return !r; });
-    queue_.begin(gpu_.get());
+    if (renderer_) queue_.begin(gpu_.get(), renderer_->quality().keptShadows, renderer_->lighting().sunDirection);
+    else queue_.begin(gpu_.get());
     owners_.clear();
     for (const Ref<RendererComponent>& ref : renderers_) {
         RendererComponent* r = ref.get();
@@ -179,6 +180,7 @@ void RenderSystem::cullAndSubmit(const std::vector<View>& views) {
             d.material = it.material;
             d.world = it.world;
             d.castsShadow = it.castsShadow;
+            d.moving = it.moving;
             d.layer = it.layer;
             d.sortOrder = it.sortOrder;
             renderer_->submit(d);

@@ -12,6 +12,7 @@
 #include "engine/render/scene_target.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_sources.h"
+#include "engine/render/shadow_cache.h"
 #include "engine/render/shadow_fit.h"
 #include "engine/render/shadow_map.h"
 #include "engine/render/stream_buffer.h"
@@ -158,6 +159,7 @@ void Renderer::beginFrame(int width, int height) {
     visibleNow_.clear();
     stats_ = RenderStats{};
     frameDone_ = false;
+    keptServed_ = false;
     sprites_->begin(width_, height_);
     prepareTarget();
 }
@@ -182,11 +184,113 @@ void Renderer::uploadInstances(unsigned buffer, const DrawList& list) {
 
 ShadowMap& Renderer::shadowMapForQuality() {
     const int size = std::clamp(quality_.shadowMapSize > 0 ? quality_.shadowMapSize : lighting_.shadowMapSize, 256, 4096);
-    if (!shadowMap_ || shadowMap_->size() != size) shadowMap_ = std::make_unique<ShadowMap>(size);
+    // A kept map is copied from this one, so the two share size and format.
+    const bool compact = quality_.keptShadows;
+    if (!shadowMap_ || shadowMap_->size() != size || shadowMap_->compact() != compact) {
+        shadowMap_ = std::make_unique<ShadowMap>(size, compact);
+        keptMap_.reset();
+        shadowCache_.forget();
+    }
+    if (!compact && keptMap_) {
+        keptMap_.reset();
+        shadowCache_.forget();
+    }
     return *shadowMap_;
 }
 
-void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel) {
+void Renderer::drawShadowPass(ShadowMap& map, const glm::mat4& shadowFromWorld) {
+    map.beginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Light-facing faces only, as in the view (half the triangles); double-sided parts cast both.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    if (!shadowList_.batches.empty()) {
+        uploadInstances(shadowInstanceBuffer_, shadowList_);
+        shadowProgram_->use();
+        shadowProgram_->set("u_clipFromWorld", shadowFromWorld);
+        for (const InstanceBatch& b : shadowList_.batches) {
+            if (b.twoSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+            b.mesh->bindForInstances(shadowInstanceBuffer_, b.first * sizeof(glm::mat4));
+            b.mesh->drawInstanced(static_cast<int>(b.count));
+            ++stats_.shadowDrawCalls;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    ++stats_.shadowPasses;
+}
+
+const ShadowMap& Renderer::keptShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld,
+                                         float& texel) {
+    ShadowMap& target = shadowMapForQuality();
+    const int size = target.size();
+    if (!keptMap_) {
+        keptMap_ = std::make_unique<ShadowMap>(size, true);
+        shadowCache_.forget();
+    }
+    // Small casters are left out as they would look from halfway into the shadowed distance: a
+    // kept map must not change with where the camera is inside it.
+    const float minRadius = quality_.minCasterSize * lighting_.shadowDistance * 0.5f;
+    auto standing = [&](const ShadowFit& fit) {
+        casters_.clear();
+        cullKeptCasters(items_, Frustum::fromMatrix(fit.clipFromWorld), minRadius, casters_);
+        keptNow_.clear();
+        for (std::uint32_t i : casters_) {
+            KeptCaster k;
+            k.key = casterKey(items_[i], nearMeshes_[i]);
+            itemSphere(items_[i], k.centre, k.radius);
+            keptNow_.push_back(k);
+        }
+        std::sort(keptNow_.begin(), keptNow_.end());
+    };
+    const ShadowSphere view = shadowedViewSphere(camera, aspect, lighting_.shadowDistance);
+    bool fresh = !shadowCache_.covers(view, lighting_.sunDirection, size);
+    if (!fresh) {
+        CameraDesc slice = camera;
+        slice.farClip = std::min(camera.farClip, lighting_.shadowDistance);
+        standing(shadowCache_.fit());
+        fresh = shadowCache_.castersChanged(
+            keptNow_, Frustum::fromMatrix(projectionMatrix(slice, aspect) * viewMatrix(slice)), kCasterReach);
+    }
+    if (fresh) {
+        const ShadowSphere box = ShadowCache::boxFor(view);
+        const ShadowFit fit = fitSunShadowAround(box, lighting_.sunDirection, size, kCasterReach);
+        standing(fit);
+        // Far versions by the distance from the box's middle, not from this frame's camera: the
+        // map serves every view inside the box.
+        const float farDistance = quality_.farDetailDistance;
+        keptMeshes_.clear();
+        for (std::uint32_t i : casters_) {
+            DrawItem& it = items_[i];
+            keptMeshes_.push_back(it.mesh);
+            if (it.farMesh) {
+                const bool far = farDistance > 0 && glm::distance(glm::vec3(it.world[3]), box.centre) > farDistance;
+                it.mesh = far ? it.farMesh : nearMeshes_[i];
+            }
+        }
+        shadowList_.clear();
+        buildShadowBatches(items_, casters_, shadowList_);
+        for (std::size_t k = 0; k < casters_.size(); ++k) items_[casters_[k]].mesh = keptMeshes_[k];
+        stats_.shadowCasters += static_cast<int>(casters_.size());
+        drawShadowPass(target, fit.clipFromWorld);
+        keptMap_->copyFrom(target);
+        bindScene();
+        checkGlErrors("kept shadow pass");
+        shadowCache_.keep(box, fit, lighting_.sunDirection, size, keptNow_);
+        spdlog::debug("kept shadow map drawn again: {} casters standing in a box {:.0f} units across", casters_.size(), 2 * box.radius);
+    }
+    shadowFromWorld = shadowCache_.fit().clipFromWorld;
+    texel = shadowCache_.fit().texelSize;
+    return *keptMap_;
+}
+
+const ShadowMap& Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld,
+                                           float& texel) {
     const int size = shadowMapForQuality().size();
     ShadowFit fit = fitSunShadow(camera, aspect, lighting_.sunDirection, lighting_.shadowDistance, size, kCasterReach);
     shadowFromWorld = fit.clipFromWorld;
@@ -213,32 +317,10 @@ void Renderer::renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4
     shadowList_.clear();
     buildShadowBatches(items_, casters_, shadowList_);
     stats_.shadowCasters += static_cast<int>(casters_.size());
-
-    shadowMap_->beginPass();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    // Light-facing faces only, as in the view (half the triangles); double-sided parts cast both.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    if (!shadowList_.batches.empty()) {
-        uploadInstances(shadowInstanceBuffer_, shadowList_);
-        shadowProgram_->use();
-        shadowProgram_->set("u_clipFromWorld", shadowFromWorld);
-        for (const InstanceBatch& b : shadowList_.batches) {
-            if (b.twoSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
-            b.mesh->bindForInstances(shadowInstanceBuffer_, b.first * sizeof(glm::mat4));
-            b.mesh->drawInstanced(static_cast<int>(b.count));
-            ++stats_.shadowDrawCalls;
-        }
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
+    drawShadowPass(*shadowMap_, shadowFromWorld);
     bindScene();
     checkGlErrors("shadow pass");
+    return *shadowMap_;
 }
 
 void Renderer::drawBatches(const DrawList& list, std::size_t from, std::size_t to, unsigned buffer,
@@ -347,7 +429,16 @@ void Renderer::drawScene(const CameraDesc& camera) {
     const bool shadows = lighting_.shadows && camera.shadows && !opaque_.empty();
     glm::mat4 shadowFromWorld(1.0f);
     float shadowTexel = 0;
-    if (shadows) renderShadowMap(camera, aspect, shadowFromWorld, shadowTexel);
+    const ShadowMap* sampled = nullptr;
+    if (shadows) {
+        // One kept map serves the frame's first shadowed camera; any other draws its own.
+        if (quality_.keptShadows && !keptServed_) {
+            sampled = &keptShadowMap(camera, aspect, shadowFromWorld, shadowTexel);
+            keptServed_ = true;
+        } else {
+            sampled = &renderShadowMap(camera, aspect, shadowFromWorld, shadowTexel);
+        }
+    }
 
     // Particles stand among the transparent items: each emitter's draw goes between the items
     // that sort before it and those after it (sort order, then farther first).
@@ -429,7 +520,7 @@ void Renderer::drawScene(const CameraDesc& camera) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    if (shadows) shadowMap_->bindTexture(kShadowUnit);
+    if (sampled) sampled->bindTexture(kShadowUnit);
 
     drawBatches(list_, 0, shadowedBatches, instanceBuffer_, clipFromWorld, shadowFromWorld, shadowTexel, camera, shadows);
     drawBatches(list_, shadowedBatches, opaqueBatches, instanceBuffer_, clipFromWorld, shadowFromWorld, shadowTexel,

@@ -14,6 +14,7 @@
 #include "engine/render/graphics_quality.h"
 #include "engine/render/lighting.h"
 #include "engine/render/particle_batch.h"
+#include "engine/render/shadow_cache.h"
 #include "engine/render/sprite_batch.h"
 
 #include <glm/glm.hpp>
@@ -106,7 +107,11 @@ public:
 
 private:
     ShaderProgram& sceneProgram(bool lit, bool textured, bool shadows, bool fog, bool faceted, bool toned = false);
-    void renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel);
+    // The map `camera` samples: drawn this frame with every caster, or the kept one, drawn again
+    // only when it no longer serves (ShadowCache). Both give its matrix and texel size.
+    const ShadowMap& renderShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel);
+    const ShadowMap& keptShadowMap(const CameraDesc& camera, float aspect, glm::mat4& shadowFromWorld, float& texel);
+    void drawShadowPass(ShadowMap& map, const glm::mat4& shadowFromWorld);
     void drawBatches(const DrawList& list, std::size_t from, std::size_t to, unsigned buffer,
                      const glm::mat4& clipFromWorld, const glm::mat4& shadowFromWorld, float shadowTexel,
                      const CameraDesc& camera, bool withShadows);
@@ -131,6 +136,12 @@ private:
     std::map<int, std::unique_ptr<ShaderProgram>> scenePrograms_;
     std::unique_ptr<ShaderProgram> shadowProgram_, skyProgram_;
     std::unique_ptr<ShadowMap> shadowMap_;
+    // The kept map: only ever filled by copying shadowMap_, never drawn into (ShadowMap::copyFrom).
+    std::unique_ptr<ShadowMap> keptMap_;
+    ShadowCache shadowCache_;
+    bool keptServed_ = false;  // a camera of this frame sampled the kept map
+    std::vector<const Mesh*> keptMeshes_;
+    std::vector<KeptCaster> keptNow_;
     std::unique_ptr<SpriteBatch> sprites_;
     std::unique_ptr<ParticleBatch> particleBatch_;
     std::unique_ptr<Texture> softDisc_, ring_;

@@ -12,6 +12,19 @@ void RendererComponent::onLiveStateChanged() {
     else visible_ = false;
 }
 
+bool RendererComponent::movedLately(std::uint64_t poses) {
+    if (!posesNoted_) {
+        posesNoted_ = true;
+        lastPoses_ = poses;
+    } else if (poses != lastPoses_) {
+        lastPoses_ = poses;
+        stillFor_ = 0;
+    } else if (stillFor_ < kSettleFrames) {
+        ++stillFor_;
+    }
+    return stillFor_ < kSettleFrames;
+}
+
 template <> struct FieldCodec<VisibilityField> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static std::string detail() { return {}; }

@@ -37,6 +37,9 @@ public:
     /// times the quality's draw-distance factor: far scenery that fog has all but hidden.
     float drawDistance = 0.0f;
 
+    /// Frames without a move after which a renderer counts as standing still (movedLately).
+    static constexpr int kSettleFrames = 30;
+
 protected:
     friend class RenderSystem;
     /// Adds this frame's items. Called only while the renderer is enabled on an active object.
@@ -50,8 +53,17 @@ protected:
         return false;
     }
     void onLiveStateChanged() override;
+    /// Call once per collect() with the sum of the pose versions of what it draws
+    /// (Transform::poseVersion, which only grows, so the sum changes whenever any of them does).
+    /// True while that changed within the last kSettleFrames calls: it moved lately, and a kept
+    /// shadow map leaves it out (DrawItem::moving). The first call only notes the value, so what
+    /// stands still from the start is never counted as moving.
+    bool movedLately(std::uint64_t poses);
 
 private:
+    std::uint64_t lastPoses_ = 0;
+    int stillFor_ = kSettleFrames;
+    bool posesNoted_ = false;
     bool visible_ = false;
     VisibilityField visibility_{this};
     // The render system's frame stamp `visible_` was computed at, when it computes on request.

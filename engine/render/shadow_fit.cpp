@@ -7,8 +7,7 @@
 
 namespace cr {
 
-ShadowFit fitSunShadow(const CameraDesc& camera, float aspect, const glm::vec3& sunDirection,
-                       float shadowDistance, int mapSize, float casterReach) {
+ShadowSphere shadowedViewSphere(const CameraDesc& camera, float aspect, float shadowDistance) {
     CameraDesc slice = camera;
     slice.farClip = std::min(camera.farClip, std::max(shadowDistance, camera.nearClip + 0.1f));
     glm::mat4 worldFromClip = glm::inverse(projectionMatrix(slice, aspect) * viewMatrix(slice));
@@ -27,8 +26,13 @@ ShadowFit fitSunShadow(const CameraDesc& camera, float aspect, const glm::vec3& 
     for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
     // A radius that only changes in whole steps keeps the texel size steady while the view turns.
     radius = std::ceil(radius * 4.0f) / 4.0f;
-    radius = std::max(radius, 1.0f);
+    return {centre, std::max(radius, 1.0f)};
+}
 
+ShadowFit fitSunShadowAround(const ShadowSphere& sphere, const glm::vec3& sunDirection, int mapSize,
+                             float casterReach) {
+    const glm::vec3 centre = sphere.centre;
+    const float radius = std::max(sphere.radius, 1.0f);
     glm::vec3 dir = glm::length(sunDirection) > 0 ? glm::normalize(sunDirection) : glm::vec3(0, -1, 0);
     glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     float back = radius + casterReach;
@@ -48,6 +52,11 @@ ShadowFit fitSunShadow(const CameraDesc& camera, float aspect, const glm::vec3& 
     fit.clipFromWorld = snap * clip;
     fit.texelSize = 2.0f * radius / mapSize;
     return fit;
+}
+
+ShadowFit fitSunShadow(const CameraDesc& camera, float aspect, const glm::vec3& sunDirection,
+                       float shadowDistance, int mapSize, float casterReach) {
+    return fitSunShadowAround(shadowedViewSphere(camera, aspect, shadowDistance), sunDirection, mapSize, casterReach);
 }
 
 }  // namespace cr

@@ -16,8 +16,21 @@ struct ShadowFit {
     float texelSize = 0;
 };
 
-/// `sunDirection`: direction the light travels. `shadowDistance`, `casterReach`: world units.
-/// `mapSize`: texels.
+/// A sphere (world units) around the part of the camera's view nearer than `shadowDistance`. The
+/// radius grows and shrinks in quarter units, so the texel size holds while the view turns.
+struct ShadowSphere {
+    glm::vec3 centre{0.0f};
+    float radius = 1.0f;
+};
+ShadowSphere shadowedViewSphere(const CameraDesc& camera, float aspect, float shadowDistance);
+
+/// The box around `sphere`: `sunDirection` is the direction the light travels; `casterReach`
+/// (world units) the room toward the sun for casters outside the sphere; `mapSize` texels.
+ShadowFit fitSunShadowAround(const ShadowSphere& sphere, const glm::vec3& sunDirection, int mapSize,
+                             float casterReach = 40.0f);
+
+/// The box around the camera's shadowed view (the two above). `sunDirection`: direction the light
+/// travels. `shadowDistance`, `casterReach`: world units. `mapSize`: texels.
 ShadowFit fitSunShadow(const CameraDesc& camera, float aspect, const glm::vec3& sunDirection,
                        float shadowDistance, int mapSize, float casterReach = 40.0f);
 

@@ -3,14 +3,15 @@
 #include "engine/render/gl.h"
 #include "engine/render/render_error.h"
 
+#include <algorithm>
 #include <string>
 
 namespace cr {
 
-ShadowMap::ShadowMap(int size) : size_(size) {
+ShadowMap::ShadowMap(int size, bool compact) : size_(size), compact_(compact) {
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
+    glTexStorage2D(GL_TEXTURE_2D, 1, compact ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, size, size);
     // Linear filtering of a compare-mode texture gives 2x2 filtered lookups for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -46,6 +47,15 @@ void ShadowMap::beginPass() const {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::copyFrom(const ShadowMap& from) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    const int n = std::min(size_, from.size_);
+    glBlitFramebuffer(0, 0, n, n, 0, 0, n, n, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ShadowMap::bindTexture(int unit) const {

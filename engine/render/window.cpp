@@ -56,6 +56,7 @@ Window::Window(const WindowDesc& desc) {
 }
 
 Window::~Window() {
+    if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -84,7 +85,16 @@ void Window::setFullscreen(bool on) {
         spdlog::warn("cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    SDL_GL_SwapWindow(window_);
+    GLsync now = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (lastFrame_) {
+        // A second at most: a driver that lost its fence must not hang the game.
+        glClientWaitSync(static_cast<GLsync>(lastFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+        glDeleteSync(static_cast<GLsync>(lastFrame_));
+    }
+    lastFrame_ = now;
+}
 
 bool Window::saveScreenshot(const std::string& path) const {
     glm::ivec2 s = drawableSize();

@@ -55,7 +55,10 @@ public:
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }
 
-    /// Shows the finished frame. Read pixels (saveScreenshot) before this, not after.
+    /// Shows the finished frame. Read pixels (saveScreenshot) before this, not after. Then waits
+    /// until the driver has drawn the frame before it, so at most one frame is queued behind the
+    /// one being built: a surface that does not wait by itself (offscreen, some software drivers)
+    /// would otherwise let the game run ahead of the pictures, frames of lag piling up.
     void present();
 
     /// Writes the default framebuffer as it is now (the frame just drawn) to a PNG file.
@@ -73,6 +76,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool ownsVideo_ = false;
+    void* lastFrame_ = nullptr;  // the fence after the frame shown last (a GLsync)
 };
 
 }  // namespace cr

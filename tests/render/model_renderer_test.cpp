@@ -153,6 +153,24 @@ TEST_F(ModelRendererTest, ANewModelReplacesThePartsAndRemovingTheRendererRemoves
     EXPECT_EQ(toy.transform().childCount(), 0);
 }
 
+TEST_F(ModelRendererTest, ItCountsAsMovingFromAMoveUntilItHasStoodStillAWhile) {
+    ModelRenderer& r = makeToy({3, 0, 4});
+    auto moving = [&] {
+        w.frame();
+        const auto& items = w.render.lastItems();
+        EXPECT_FALSE(items.empty());
+        return !items.empty() && items.front().item.moving;
+    };
+    EXPECT_FALSE(moving()) << "standing from the start";
+    r.transform().setPosition({3, 0, 5});
+    EXPECT_TRUE(moving());
+    for (int i = 1; i < RendererComponent::kSettleFrames; ++i) ASSERT_TRUE(moving()) << "still frame " << i;
+    EXPECT_FALSE(moving()) << "settled";
+    // A part that moves alone (a leg) counts too.
+    r.part("body/head")->setLocalPosition({0, 0.6f, 0.5f});
+    EXPECT_TRUE(moving());
+}
+
 TEST_F(ModelRendererTest, ABlobShadowLiesUnderTheObjectAsWideAsTheFootprint) {
     ModelRenderer& r = makeToy({3, 0, 4});
     r.castsBlobShadow = true;
@@ -162,7 +180,7 @@ TEST_F(ModelRendererTest, ABlobShadowLiesUnderTheObjectAsWideAsTheFootprint) {
     const RenderItem& blob = items.back().item;
     EXPECT_FALSE(blob.castsShadow);
     EXPECT_NEAR(blob.world[3].x, 3.0f, 1e-5f);
-    EXPECT_NEAR(blob.world[3].y, 0.02f, 1e-5f);
+    EXPECT_NEAR(blob.world[3].y, r.blobShadowLift, 1e-5f);
     EXPECT_NEAR(blob.world[3].z, 4.0f, 1e-5f);
     // The toy is 1.0 long (torso) plus the head sphere reaching to z = 0.75: wider than deep.
     const float across = 2.0f * r.model()->footprintRadius;

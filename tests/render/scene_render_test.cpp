@@ -247,6 +247,72 @@ TEST_F(SceneRenderTest, ShadowsDarkenTheGroundUnderACaster) {
     EXPECT_NEAR(groundAt(img, {3, 0, 0}).y, groundAt(img, {-3, 0, 0}).y, 2);
 }
 
+TEST_F(SceneRenderTest, AKeptShadowMapIsDrawnAgainOnlyWhenItNoLongerServes) {
+    QualityLevers kept;
+    kept.shadowMapSize = 1024;
+    kept.keptShadows = true;
+    renderer->setQuality(kept);
+    auto plane = std::make_unique<Mesh>(makePlane(400, 400));
+    Material ground;
+    ground.colour = {0.5f, 0.75f, 0.3f, 1};
+    ground.fog = false;
+    renderer->lighting().sunDirection = {0, -1, 0.0001f};  // straight down
+    camera.position = {0, 6, -6};
+    camera.rotation = eulerDegreesToQuat({45, 0, 0});
+    auto groundAt = [&](const Image& img, glm::vec3 p) {
+        auto s = worldToScreen(camera, img.width, img.height, p);
+        return pixel(img, static_cast<int>(s->x), static_cast<int>(s->y));
+    };
+    DrawItem caster{cube.get(), &red, at({3, 2, 0}), true};
+    const DrawItem floor{plane.get(), &ground, at({0, 0, 0})};
+    auto shadedAt = [&](const Image& img, float x) { return groundAt(img, {x, 0, 0}).y < groundAt(img, {0, 0, 3}).y - 30; };
+
+    // Each frame: the caster's place and whether it moves, another still caster far off or not,
+    // the camera; then whether the map is drawn again and where the shadow falls.
+    struct Step {
+        const char* what;
+        glm::vec3 casterAt;
+        bool moving;
+        bool farCaster;
+        glm::vec3 cameraAt;
+        int passes;
+        bool shadeRight, shadeLeft;
+    };
+    const glm::vec3 view{0, 6, -6};
+    const Step steps[] = {
+        {"first frame", {3, 2, 0}, false, false, view, 1, true, false},
+        {"nothing changed", {3, 2, 0}, false, false, view, 0, true, false},
+        {"the camera moved a little", {3, 2, 0}, false, false, view + glm::vec3(1, 0, 0), 0, true, false},
+        {"a still caster came far off", {3, 2, 0}, false, true, view, 0, true, false},
+        {"the caster stands elsewhere", {-3, 2, 0}, false, false, view, 1, false, true},
+        {"the caster moves: out of the map", {-3, 2, 0.5f}, true, false, view, 1, false, false},
+        {"it keeps moving", {-3, 2, 1.0f}, true, false, view, 0, false, false},
+        {"the camera left the box", {-3, 2, 1.0f}, true, false, view + glm::vec3(0, 0, 150), 1, false, false},
+    };
+    for (const Step& st : steps) {
+        camera.position = st.cameraAt;
+        caster.world = at(st.casterAt);
+        caster.moving = st.moving;
+        std::vector<DrawItem> items = {floor, caster};
+        if (st.farCaster) items.push_back({cube.get(), &red, at({0, 2, 170}), true});
+        Image img = frame(items, {camera});
+        EXPECT_EQ(renderer->stats().shadowPasses, st.passes) << st.what;
+        if (st.cameraAt != view) continue;
+        EXPECT_EQ(shadedAt(img, 3), st.shadeRight) << st.what;
+        EXPECT_EQ(shadedAt(img, -3), st.shadeLeft) << st.what;
+    }
+
+    // Drawn afresh each frame, every caster, moving or not, throws its shadow.
+    renderer->setQuality(QualityLevers{});
+    camera.position = view;
+    caster.world = at({-3, 2, 0});
+    for (int i = 0; i < 2; ++i) {
+        Image img = frame({floor, caster}, {camera});
+        EXPECT_EQ(renderer->stats().shadowPasses, 1);
+        EXPECT_TRUE(shadedAt(img, -3));
+    }
+}
+
 TEST_F(SceneRenderTest, FogFadesDistantThingsIntoTheSky) {
     Material white;
     white.colour = {1, 1, 1, 1};
