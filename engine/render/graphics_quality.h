@@ -34,7 +34,7 @@ struct QualityLevers {
     float minCasterSize = 0.0f;
     /// The sun's shadow map is kept from frame to frame for what stands still and drawn again only
     /// when the view leaves the ground it covers or that scenery changes (ShadowCache); a moving
-    /// model throws a blob shadow instead of its shape. A software rasteriser has to finish every
+    /// model's blob shadow stands in for its shape, one without a blob throws none. A software rasteriser has to finish every
     /// queued frame before it reads a map drawn in the same frame, so this is most of its frame.
     /// Off: the map is drawn each frame with every caster.
     bool keptShadows = false;

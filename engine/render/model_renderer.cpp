@@ -123,10 +123,11 @@ void ModelRenderer::collect(RenderQueue& queue) {
         }
         queue.add(item);
     }
-    // Where the shadow map is kept for what stands still, a moving model that throws a shadow
-    // throws a blob instead: its shape is in no map.
-    const bool standIn = queue.keptShadows() && castsShadow && moving;
-    if ((castsBlobShadow || standIn) && blobShadowOpacity > 0) {
+    // Where the shadow map is kept for what stands still, a moving model's shape is in no map: its
+    // blob, stretched away from the sun, stands in for the shadow. Only a model with a blob: a
+    // floating one (a spinning coin) has no ground under its origin to lay one on.
+    const bool standIn = castsBlobShadow && queue.keptShadows() && castsShadow && moving;
+    if (castsBlobShadow && blobShadowOpacity > 0) {
         const Vec3 scale = transform().lossyScale();
         const float across = blobShadowSize > 0 ? blobShadowSize
                                                 : 2.0f * m.footprintRadius * std::max(std::abs(scale.x), std::abs(scale.z));

@@ -42,8 +42,8 @@ public:
     /// The GPU side when this frame is drawn; null in a run without a GPU, where only the world
     /// matrix, bounds and layer of each item matter (culling and visibility).
     GpuResources* gpu() const { return gpu_; }
-    /// The frame keeps its shadow map for what stands still (QualityLevers::keptShadows): models
-    /// that move show a blob shadow instead of their shape. False without a GPU.
+    /// The frame keeps its shadow map for what stands still (QualityLevers::keptShadows): a model
+    /// that moves is in no map, and its blob shadow stands in for its shape. False without a GPU.
     bool keptShadows() const { return keptShadows_; }
     /// The direction the sun's light travels (unit) when the frame is drawn; straight down otherwise.
     const glm::vec3& sunDirection() const { return sun_; }

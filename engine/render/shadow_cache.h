@@ -7,7 +7,7 @@
 // camera can travel a while before the view leaves it, and is drawn again when the view does, when
 // the sun or the map size changes, or when a caster that stands still in the box goes, comes or
 // moves where its shadow can fall into the view. Casters that move are left out of it: a moving
-// model shows a blob shadow instead. A caster that drops out of the frame far from the view (past
+// model's blob shadow stands in for its shape. A caster that drops out of the frame far from the view (past
 // its draw distance) leaves the map as it is: its shadow falls nowhere the view shows.
 #include "engine/render/draw_item.h"
 #include "engine/render/shadow_fit.h"
