@@ -218,20 +218,29 @@ TEST_F(SceneRenderTest, TransparentItemsSortBackToFront) {
     EXPECT_NEAR(c.z, 128, 3);  // blue on top: 0.5
 }
 
-TEST_F(SceneRenderTest, ShadowsDarkenTheGroundUnderACaster) {
-    auto plane = std::make_unique<Mesh>(makePlane(40, 40));
-    Material ground;
-    ground.colour = {0.5f, 0.75f, 0.3f, 1};
-    ground.fog = false;
-    renderer->lighting().sunDirection = {0, -1, 0.0001f};  // straight down
-    camera.position = {0, 6, -6};
-    camera.rotation = eulerDegreesToQuat({45, 0, 0});
-    std::vector<DrawItem> items = {{plane.get(), &ground, at({0, 0, 0})},
-                                   {cube.get(), &red, at({3, 2, 0}), true}};
-    auto groundAt = [&](const Image& img, glm::vec3 p) {
+// A green floor `size` units square under a sun straight down, seen from above at 45 degrees.
+class ShadowRenderTest : public SceneRenderTest {
+protected:
+    void floorUnderTheSun(float size) {
+        plane = std::make_unique<Mesh>(makePlane(size, size));
+        ground.colour = {0.5f, 0.75f, 0.3f, 1};
+        ground.fog = false;
+        renderer->lighting().sunDirection = {0, -1, 0.0001f};
+        camera.position = {0, 6, -6};
+        camera.rotation = eulerDegreesToQuat({45, 0, 0});
+    }
+    glm::ivec4 groundAt(const Image& img, glm::vec3 p) const {
         auto s = worldToScreen(camera, img.width, img.height, p);
         return pixel(img, static_cast<int>(s->x), static_cast<int>(s->y));
-    };
+    }
+    std::unique_ptr<Mesh> plane;
+    Material ground;
+};
+
+TEST_F(ShadowRenderTest, ShadowsDarkenTheGroundUnderACaster) {
+    floorUnderTheSun(40);
+    std::vector<DrawItem> items = {{plane.get(), &ground, at({0, 0, 0})},
+                                   {cube.get(), &red, at({3, 2, 0}), true}};
     Image img = frame(items, {camera});
     EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
     glm::ivec4 open = groundAt(img, {-3, 0, 0});
@@ -247,22 +256,12 @@ TEST_F(SceneRenderTest, ShadowsDarkenTheGroundUnderACaster) {
     EXPECT_NEAR(groundAt(img, {3, 0, 0}).y, groundAt(img, {-3, 0, 0}).y, 2);
 }
 
-TEST_F(SceneRenderTest, AKeptShadowMapIsDrawnAgainOnlyWhenItNoLongerServes) {
+TEST_F(ShadowRenderTest, AKeptShadowMapIsDrawnAgainOnlyWhenItNoLongerServes) {
     QualityLevers kept;
     kept.shadowMapSize = 1024;
     kept.keptShadows = true;
     renderer->setQuality(kept);
-    auto plane = std::make_unique<Mesh>(makePlane(400, 400));
-    Material ground;
-    ground.colour = {0.5f, 0.75f, 0.3f, 1};
-    ground.fog = false;
-    renderer->lighting().sunDirection = {0, -1, 0.0001f};  // straight down
-    camera.position = {0, 6, -6};
-    camera.rotation = eulerDegreesToQuat({45, 0, 0});
-    auto groundAt = [&](const Image& img, glm::vec3 p) {
-        auto s = worldToScreen(camera, img.width, img.height, p);
-        return pixel(img, static_cast<int>(s->x), static_cast<int>(s->y));
-    };
+    floorUnderTheSun(400);
     DrawItem caster{cube.get(), &red, at({3, 2, 0}), true};
     const DrawItem floor{plane.get(), &ground, at({0, 0, 0})};
     auto shadedAt = [&](const Image& img, float x) { return groundAt(img, {x, 0, 0}).y < groundAt(img, {0, 0, 3}).y - 30; };
