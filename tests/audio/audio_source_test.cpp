@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,9 @@ protected:
     void SetUp() override {
         installLog(true);
         registerAudioTypes();
-        dir = std::filesystem::path(::testing::TempDir()) / "audio-assets";
+        // One folder per process: ctest runs each of these tests in a process of its own, side by
+        // side, and one writing the sounds while another reads them saw half a file.
+        dir = std::filesystem::path(::testing::TempDir()) / ("audio-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sounds");
         writeWav(dir / "sounds/coin.wav", 0.5f);
         writeWav(dir / "sounds/jump.wav", 0.25f);
