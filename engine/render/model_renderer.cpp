@@ -4,6 +4,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitives.h"
@@ -25,21 +27,37 @@ const Bounds& blobBounds() {
 // Cool and dark, never black.
 constexpr glm::vec3 kBlobColour{0.10f, 0.14f, 0.24f};
 
-// The blob standing in for a model's sun shadow: stretched away from the sun as far as a model
-// `height` tall throws its shadow on flat ground, `across` wide, from its foot at `at`.
-glm::mat4 sunBlob(const glm::vec3& at, float across, float height, const glm::vec3& sun) {
-    const glm::vec2 flat(sun.x, sun.z);
-    const float run = glm::length(flat);
-    glm::mat4 m = glm::translate(glm::mat4(1), at);
-    if (sun.y < -0.05f && run > 1e-3f) {
-        const glm::vec2 away = flat / run;
+// The blob standing in for a model's sun shadow, lying on the ground at `at` (facing `up`, its
+// unit normal there): stretched away from the sun as far as a model `height` tall throws its
+// shadow on flat ground, `across` wide.
+glm::mat4 sunBlob(const glm::vec3& at, const glm::vec3& up, float across, float height, const glm::vec3& sun) {
+    // Away from the sun, along the ground.
+    glm::vec3 away = sun - up * glm::dot(sun, up);
+    const float run = glm::length(away);
+    const float rise = -glm::dot(sun, up);
+    glm::vec3 side = std::abs(up.y) < 0.99f ? glm::normalize(glm::cross(up, glm::vec3(0, 0, 1))) : glm::vec3(1, 0, 0);
+    float reach = 0;
+    if (rise > 0.05f && run > 1e-3f) {
+        away /= run;
+        side = glm::normalize(glm::cross(up, away));
         // Capped: a low sun would stretch it across the field.
-        const float reach = std::min(height * run / -sun.y, 3.0f * height);
-        m = glm::translate(m, glm::vec3(away.x, 0, away.y) * (0.5f * reach));
-        m = glm::rotate(m, std::atan2(away.x, away.y), glm::vec3(0, 1, 0));
-        return glm::scale(m, glm::vec3(across, 1, across + reach));
+        reach = std::min(height * run / rise, 3.0f * height);
+    } else {
+        away = glm::normalize(glm::cross(side, up));
     }
-    return glm::scale(m, glm::vec3(across, 1, across));
+    // The unit plane lies in x and z with y up: x across, z away from the sun.
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(side * across, 0);
+    m[1] = glm::vec4(up, 0);
+    m[2] = glm::vec4(away * (across + reach), 0);
+    m[3] = glm::vec4(at, 1);
+    return m;
+}
+
+bool withinObject(const SceneObject* hit, const SceneObject& self) {
+    for (const SceneObject* o = hit; o; o = o->parentObject())
+        if (o == &self) return true;
+    return false;
 }
 
 }  // namespace
@@ -133,9 +151,27 @@ void ModelRenderer::collect(RenderQueue& queue) {
                                                 : 2.0f * m.footprintRadius * std::max(std::abs(scale.x), std::abs(scale.z));
         RenderItem blob;
         // Just above the ground, so the disc does not fight with it for depth.
-        const Vec3 at = transform().position() + Vec3(0, std::max(blobShadowLift, 0.0f), 0);
-        blob.world = standIn ? sunBlob(at, across, m.height * std::abs(scale.y), queue.sunDirection())
-                             : glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(across, 1, across));
+        const float lift = std::max(blobShadowLift, 0.0f);
+        const Vec3 at = transform().position() + Vec3(0, lift, 0);
+        blob.world = glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(across, 1, across));
+        if (standIn) {
+            // Where the sun's ray through the model's middle meets the ground the shadow falls:
+            // beside it on a slope, away from it in mid-jump. The model's own colliders are passed.
+            const float height = m.height * std::abs(scale.y);
+            const glm::vec3 sun = queue.sunDirection();
+            const Vec3 mid = transform().position() + Vec3(0, 0.5f * height, 0);
+            bool found = false;
+            if (world().system<PhysicsSystem>()) {
+                for (const RaycastHit& hit : Physics::raycastAll(world(), mid, sun, 20.0f * std::max(height, 0.5f))) {
+                    if (withinObject(hit.object(), object())) continue;
+                    blob.world = sunBlob(hit.point + hit.normal * lift, hit.normal, across, height, sun);
+                    found = true;
+                    break;
+                }
+            }
+            // Nothing under it within reach (or no physics): the blob under its feet, stretched.
+            if (!found) blob.world = sunBlob(at, glm::vec3(0, 1, 0), across, height, sun);
+        }
         blob.bounds = &blobBounds();
         blob.layer = layer;
         blob.castsShadow = false;

@@ -4,6 +4,7 @@
 #include "render_world.h"
 
 #include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/lens_flare_component.h"
@@ -297,6 +298,54 @@ TEST_F(ComponentDrawTest, ABlobShadowDarkensTheGroundUnderAModel) {
     EXPECT_NEAR(groundAt(blob, away).y, groundAt(plain, away).y, 2);
     glm::ivec4 shade = groundAt(blob, beside);
     EXPECT_GT(shade.x + shade.y + shade.z, 90) << "soft and cool, not black";
+}
+
+// With the shadow map kept (medium), a moving model's shape is in no map; its blob lies where the
+// sun's ray through its middle meets the ground, also when it is in the air.
+class KeptShadowDrawTest : public ComponentDrawTest {
+protected:
+    KeptShadowDrawTest() { systems |= kHostPhysics; }
+};
+
+TEST_F(KeptShadowDrawTest, AMovingModelsBlobFallsWhereTheSunThrowsItsShadow) {
+    render->setQuality(GraphicsQuality::Medium);
+    render->lighting(*world).sunDirection = glm::normalize(glm::vec3(1, -1, 0));
+    camera->transform().setPosition({0, 6, -6});
+    camera->transform().setEulerAngles({45, 0, 0});
+    SceneObject& g = world->createObject("Ground");
+    g.transform().setLocalScale({20, 1, 20});
+    auto& ground = g.addComponent<MeshRenderer>();
+    ground.mesh = PrimitiveMesh::Plane;
+    ground.colour = {0.5f, 0.75f, 0.3f, 1};
+    auto& floor = g.addComponent<BoxCollider>();
+    floor.setSize({1, 0.1f, 1});
+    floor.setCenter({0, -0.05f, 0});
+    auto groundAt = [&](const Image& img, const Vec3& p) {
+        auto s = camera->worldToScreenPoint(p);
+        return pixel(img, static_cast<int>(s->x), static_cast<int>(s->y));
+    };
+    Image plain = frame();
+
+    SceneObject& t = world->createObject("Toy");
+    auto& toy = t.addComponent<ModelRenderer>();
+    AssetRef<ModelAsset> m;
+    m.asset = ModelAsset::fromDesc(parseModel(
+        R"({"parts": [{"name": "pole", "shape": "cylinder", "position": [0, 0.5, 0], "meshScale": [0.1, 1, 0.1]}]})", "pole"));
+    toy.setModel(m);
+    toy.castsBlobShadow = true;
+    toy.blobShadowSize = 1.0f;
+    toy.blobShadowOpacity = 0.8f;
+    Image leaping;
+    for (int i = 0; i < 3; ++i) {  // it moves: two units up, in mid-jump
+        t.transform().setPosition({0, 2.0f + 0.01f * static_cast<float>(i), 0});
+        leaping = frame();
+    }
+    // The pole is one unit tall: its middle is 2.5 up, so the sun's ray through it meets the
+    // ground 2.5 units away from the sun.
+    const float h = t.transform().position().y + 0.5f * toy.model()->height;
+    EXPECT_LT(groundAt(leaping, {h, 0, 0}).y, groundAt(plain, {h, 0, 0}).y - 25) << "the blob lies where the shadow falls";
+    EXPECT_NEAR(groundAt(leaping, {-h, 0, 0}).y, groundAt(plain, {-h, 0, 0}).y, 3) << "not toward the sun";
+    EXPECT_NEAR(groundAt(leaping, {0, 0, 1.5f}).y, groundAt(plain, {0, 0, 1.5f}).y, 3) << "not under its feet";
 }
 
 TEST_F(ComponentDrawTest, TheEnvironmentSetsSkyAndFog) {

@@ -31,7 +31,7 @@ protected:
         if (HasFatalFailure()) return;
         registerRenderTypes();
         host = std::make_unique<WorldHost>(
-            HostOptions{.systems = kHostDebugLines | kHostRender, .renderer = renderer.get(), .window = window.get()});
+            HostOptions{.systems = systems, .renderer = renderer.get(), .window = window.get()});
         world = &host->world();
         render = &host->render();
         debug = &host->debugLines();
@@ -48,6 +48,8 @@ protected:
         return last;
     }
 
+    /// The host's systems; a fixture may add some before SetUp.
+    unsigned systems = kHostDebugLines | kHostRender;
     std::unique_ptr<WorldHost> host;
     World* world = nullptr;
     RenderSystem* render = nullptr;
