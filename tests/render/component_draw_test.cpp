@@ -58,6 +58,16 @@ protected:
         m.lit = lit;
         return m;
     }
+    /// A thin upright cylinder model on `o`, its middle `middle` units above the origin.
+    ModelRenderer& pole(SceneObject& o, float middle) {
+        auto& r = o.addComponent<ModelRenderer>();
+        AssetRef<ModelAsset> m;
+        m.asset = ModelAsset::fromDesc(parseModel(R"({"parts": [{"name": "pole", "shape": "cylinder", "position": [0, )" +
+                                                      std::to_string(middle) + R"(, 0], "meshScale": [0.1, 1, 0.1]}]})",
+                                                  "pole"));
+        r.setModel(m);
+        return r;
+    }
     Camera* camera = nullptr;
 };
 
@@ -277,13 +287,9 @@ TEST_F(ComponentDrawTest, ABlobShadowDarkensTheGroundUnderAModel) {
     auto& ground = g.addComponent<MeshRenderer>();
     ground.mesh = PrimitiveMesh::Plane;
     ground.colour = {0.5f, 0.75f, 0.3f, 1};
-    SceneObject& t = world->createObject("Toy");
-    auto& toy = t.addComponent<ModelRenderer>();
-    AssetRef<ModelAsset> m;
     // A tall thin pole: the disc around its foot shows on both sides of it.
-    m.asset = ModelAsset::fromDesc(parseModel(
-        R"({"parts": [{"name": "pole", "shape": "cylinder", "position": [0, 1, 0], "meshScale": [0.1, 1, 0.1]}]})", "pole"));
-    toy.setModel(m);
+    SceneObject& t = world->createObject("Toy");
+    ModelRenderer& toy = pole(t, 1.0f);
     toy.blobShadowSize = 1.5f;
     auto groundAt = [&](const Image& img, const Vec3& p) {
         auto s = camera->worldToScreenPoint(p);
@@ -327,11 +333,7 @@ TEST_F(KeptShadowDrawTest, AMovingModelsBlobFallsWhereTheSunThrowsItsShadow) {
     Image plain = frame();
 
     SceneObject& t = world->createObject("Toy");
-    auto& toy = t.addComponent<ModelRenderer>();
-    AssetRef<ModelAsset> m;
-    m.asset = ModelAsset::fromDesc(parseModel(
-        R"({"parts": [{"name": "pole", "shape": "cylinder", "position": [0, 0.5, 0], "meshScale": [0.1, 1, 0.1]}]})", "pole"));
-    toy.setModel(m);
+    ModelRenderer& toy = pole(t, 0.5f);
     toy.castsBlobShadow = true;
     toy.blobShadowSize = 1.0f;
     toy.blobShadowOpacity = 0.8f;
