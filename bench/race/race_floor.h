@@ -3,11 +3,20 @@
 // loaded headless with the systems the game's runner adds (physics, navigation, animation, culling-
 // only rendering, the retained UI), driven by the autopilot past the start, then, from that moment:
 //   frames   the engine's whole frame (World::tick), `frames` times
-//   bullet   raw Bullet stepping the same bodies and colliders: its own bounds refresh of every
-//            object and its step, as many 0.02 s steps as those frames hold
-//   crowd    raw DetourCrowd updating the same agents, once per frame
+//   bullet   raw Bullet doing those frames' physics: the same objects (shapes, poses, masses,
+//            filter groups) moved into a plain Bullet world, standing objects asleep so its step
+//            leaves their bounds alone, Bullet's own solver as the game has it, pairs that cannot
+//            make contact (two standing objects, a trigger) filtered out as Bullet's filter groups
+//            allow; stepped from the frames' first moment as many 0.02 s steps in each frame as
+//            the game took, with what the game made of each frame put back before the next (every
+//            pose, velocity and sleep that changed, standing objects re-bounded where moved): the
+//            least a hand-written loop needs to follow the race's motion. No trigger overlaps, no
+//            contact reports, no scene sync: the game's frame pays those on top
+//   crowd    raw DetourCrowd updating the same agents, once per frame as the game does
 //   anim     the animation floor: every curve of every clip the race's Animation components are
-//            playing, evaluated at its time, once per frame, with no binding, blending or writing
+//            playing, evaluated at its time as it advances, the values written into a flat array of
+//            local transforms (one per animated target), read after the last frame; no binding,
+//            blending or scene writes
 //   ui       the UI pass of a frame (the pointer routed over the layout, the paint-free render step)
 // All in CPU seconds of this process. The floor is bullet + crowd + anim + ui.
 #include <filesystem>
