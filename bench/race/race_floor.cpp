@@ -114,10 +114,18 @@ struct PhysicsLog {
     std::vector<std::size_t> frameEnd;
     std::vector<int> steps;
 
-    PhysicsLog(btDiscreteDynamicsWorld& bullet, const std::unordered_set<const btCollisionObject*>& moving) {
+    /// Ready to note `frames` frames.
+    PhysicsLog(btDiscreteDynamicsWorld& bullet, const std::unordered_set<const btCollisionObject*>& moving, int frames) {
         update(bullet.getCollisionObjectArray(), -1);
         for (Tracked& t : tracked) t.watched = moving.count(t.object) != 0;
         rewatch();
+        // Room for every watched object changing in every frame (and a few coming), its memory
+        // touched now: growing it during the frames would charge them for copies and fresh pages.
+        const std::size_t room = (watched_.size() + 16) * static_cast<std::size_t>(frames);
+        changes.resize(room);
+        changes.clear();
+        frameEnd.reserve(static_cast<std::size_t>(frames));
+        steps.reserve(static_cast<std::size_t>(frames));
     }
 
     /// After a frame that took `frameSteps` steps.
@@ -520,7 +528,7 @@ FloorRun measureRacingFloor(double dt, int frames, const std::filesystem::path& 
 
     // The frames timed together with noting what their physics changed: reading the clock around
     // each frame alone would cost the frames more than the note (a few dozen objects looked at).
-    PhysicsLog log(bullet, movedSince(bullet, atStart));
+    PhysicsLog log(bullet, movedSince(bullet, atStart), frames);
     const double framesFrom = cpuNow();
     for (int i = 0; i < frames; ++i) {
         const std::uint64_t stepsBefore = world.time().physicsSteps;
