@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/backend/nav_world.h"
 #include "engine/nav/navigation_system.h"
+#include "engine/physics/backend/collision_pools.h"
 #include "engine/physics/backend/physics_world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/settings_store.h"
@@ -256,10 +257,7 @@ struct RawBullet {
 
     explicit RawBullet(btDiscreteDynamicsWorld& like) {
         // The same pools as the game's world, so neither pays for allocations the other does not.
-        btDefaultCollisionConstructionInfo pools;
-        pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-        pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
-        config = std::make_unique<btDefaultCollisionConfiguration>(pools);
+        config = std::make_unique<btDefaultCollisionConfiguration>(cr::phys::collisionPools());
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -1,6 +1,7 @@
 #include "engine/physics/backend/physics_world.h"
 
 #include "engine/physics/backend/character_controller.h"
+#include "engine/physics/backend/collision_pools.h"
 #include "engine/physics/backend/collision_rules.h"
 #include "engine/physics/backend/world_impl.h"
 
@@ -12,13 +13,7 @@ namespace cr::phys {
 
 WorldImpl::WorldImpl() {
     installChildPairFilter();
-    // Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about 4 MB),
-    // made up front; a scene of a few dozen touching pairs needs far fewer, and past the pool Bullet
-    // allocates one at a time.
-    btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
-    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    config = std::make_unique<btDefaultCollisionConfiguration>(collisionPools());
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
