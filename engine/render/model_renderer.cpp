@@ -29,8 +29,10 @@ constexpr glm::vec3 kBlobColour{0.10f, 0.14f, 0.24f};
 
 // The blob standing in for a model's sun shadow, lying on the ground at `at` (facing `up`, its
 // unit normal there): stretched away from the sun as far as a model `height` tall throws its
-// shadow on flat ground, `across` wide.
-glm::mat4 sunBlob(const glm::vec3& at, const glm::vec3& up, float across, float height, const glm::vec3& sun) {
+// shadow on flat ground, `across` wide. `at` is the shadow's middle, or, `fromFoot`, the model's
+// foot, from which the shadow reaches away from the sun.
+glm::mat4 sunBlob(const glm::vec3& at, const glm::vec3& up, float across, float height, const glm::vec3& sun,
+                  bool fromFoot) {
     // Away from the sun, along the ground.
     glm::vec3 away = sun - up * glm::dot(sun, up);
     const float run = glm::length(away);
@@ -50,7 +52,7 @@ glm::mat4 sunBlob(const glm::vec3& at, const glm::vec3& up, float across, float 
     m[0] = glm::vec4(side * across, 0);
     m[1] = glm::vec4(up, 0);
     m[2] = glm::vec4(away * (across + reach), 0);
-    m[3] = glm::vec4(at, 1);
+    m[3] = glm::vec4(fromFoot ? at + away * (0.5f * reach) : at, 1);
     return m;
 }
 
@@ -164,13 +166,13 @@ void ModelRenderer::collect(RenderQueue& queue) {
             if (world().system<PhysicsSystem>()) {
                 for (const RaycastHit& hit : Physics::raycastAll(world(), mid, sun, 20.0f * std::max(height, 0.5f))) {
                     if (withinObject(hit.object(), object())) continue;
-                    blob.world = sunBlob(hit.point + hit.normal * lift, hit.normal, across, height, sun);
+                    blob.world = sunBlob(hit.point + hit.normal * lift, hit.normal, across, height, sun, false);
                     found = true;
                     break;
                 }
             }
             // Nothing under it within reach (or no physics): the blob under its feet, stretched.
-            if (!found) blob.world = sunBlob(at, glm::vec3(0, 1, 0), across, height, sun);
+            if (!found) blob.world = sunBlob(at, glm::vec3(0, 1, 0), across, height, sun, true);
         }
         blob.bounds = &blobBounds();
         blob.layer = layer;
