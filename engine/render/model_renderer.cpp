@@ -4,8 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_system.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitives.h"
@@ -16,53 +15,6 @@
 #include <cmath>
 
 namespace cr {
-
-namespace {
-
-const Bounds& blobBounds() {
-    static const Bounds b = computeBounds(makePlane(1, 1, 1));
-    return b;
-}
-
-// Cool and dark, never black.
-constexpr glm::vec3 kBlobColour{0.10f, 0.14f, 0.24f};
-
-// The blob standing in for a model's sun shadow, lying on the ground at `at` (facing `up`, its
-// unit normal there): stretched away from the sun as far as a model `height` tall throws its
-// shadow on flat ground, `across` wide. `at` is the shadow's middle, or, `fromFoot`, the model's
-// foot, from which the shadow reaches away from the sun.
-glm::mat4 sunBlob(const glm::vec3& at, const glm::vec3& up, float across, float height, const glm::vec3& sun,
-                  bool fromFoot) {
-    // Away from the sun, along the ground.
-    glm::vec3 away = sun - up * glm::dot(sun, up);
-    const float run = glm::length(away);
-    const float rise = -glm::dot(sun, up);
-    glm::vec3 side = std::abs(up.y) < 0.99f ? glm::normalize(glm::cross(up, glm::vec3(0, 0, 1))) : glm::vec3(1, 0, 0);
-    float reach = 0;
-    if (rise > 0.05f && run > 1e-3f) {
-        away /= run;
-        side = glm::normalize(glm::cross(up, away));
-        // Capped: a low sun would stretch it across the field.
-        reach = std::min(height * run / rise, 3.0f * height);
-    } else {
-        away = glm::normalize(glm::cross(side, up));
-    }
-    // The unit plane lies in x and z with y up: x across, z away from the sun.
-    glm::mat4 m(1.0f);
-    m[0] = glm::vec4(side * across, 0);
-    m[1] = glm::vec4(up, 0);
-    m[2] = glm::vec4(away * (across + reach), 0);
-    m[3] = glm::vec4(fromFoot ? at + away * (0.5f * reach) : at, 1);
-    return m;
-}
-
-bool withinObject(const SceneObject* hit, const SceneObject& self) {
-    for (const SceneObject* o = hit; o; o = o->parentObject())
-        if (o == &self) return true;
-    return false;
-}
-
-}  // namespace
 
 void ModelRenderer::setModel(const AssetRef<ModelAsset>& model) {
     model_ = model;
@@ -151,42 +103,10 @@ void ModelRenderer::collect(RenderQueue& queue) {
         const Vec3 scale = transform().lossyScale();
         const float across = blobShadowSize > 0 ? blobShadowSize
                                                 : 2.0f * m.footprintRadius * std::max(std::abs(scale.x), std::abs(scale.z));
-        RenderItem blob;
-        // Just above the ground, so the disc does not fight with it for depth.
-        const float lift = std::max(blobShadowLift, 0.0f);
-        const Vec3 at = transform().position() + Vec3(0, lift, 0);
-        blob.world = glm::scale(glm::translate(glm::mat4(1), at), glm::vec3(across, 1, across));
-        if (standIn) {
-            // Where the sun's ray through the model's middle meets the ground the shadow falls:
-            // beside it on a slope, away from it in mid-jump. The model's own colliders are passed.
-            const float height = m.height * std::abs(scale.y);
-            const glm::vec3 sun = queue.sunDirection();
-            const Vec3 mid = transform().position() + Vec3(0, 0.5f * height, 0);
-            bool found = false;
-            if (world().system<PhysicsSystem>()) {
-                for (const RaycastHit& hit : Physics::raycastAll(world(), mid, sun, 20.0f * std::max(height, 0.5f))) {
-                    if (withinObject(hit.object(), object())) continue;
-                    blob.world = sunBlob(hit.point + hit.normal * lift, hit.normal, across, height, sun, false);
-                    found = true;
-                    break;
-                }
-            }
-            // Nothing under it within reach (or no physics): the blob under its feet, stretched.
-            if (!found) blob.world = sunBlob(at, glm::vec3(0, 1, 0), across, height, sun, true);
-        }
-        blob.bounds = &blobBounds();
+        RenderItem blob = blobShadowItem(world(), object(), queue, transform().position(), across,
+                                         m.height * std::abs(scale.y), blobShadowLift, blobShadowOpacity, standIn,
+                                         blobMaterial_);
         blob.layer = layer;
-        blob.castsShadow = false;
-        if (gpu) {
-            MaterialKey k;
-            k.colour = glm::vec4(kBlobColour, std::clamp(blobShadowOpacity, 0.0f, 1.0f));
-            k.texture = &gpu->softDisc();
-            k.lit = false;
-            k.transparent = true;
-            k.receivesShadows = false;
-            blob.mesh = gpu->unitPlane();
-            blob.material = blobMaterial_.get(*gpu, k);
-        }
         queue.add(blob);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/triangle_mesh.h"
 #include "engine/core/reflect.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/environment.h"
 #include "engine/render/lens_flare_component.h"
@@ -29,6 +30,7 @@ void registerRenderTypes() {
     RendererComponent::describe(reg);
     MeshRenderer::describe(reg);
     ModelRenderer::describe(reg);
+    BlobShadow::describe(reg);
     SpriteRenderer::describe(reg);
     ParticleEmitter::describe(reg);
     SpriteAnimation::describe(reg);

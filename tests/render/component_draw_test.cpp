@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/lens_flare_component.h"
@@ -311,25 +312,29 @@ TEST_F(ComponentDrawTest, ABlobShadowDarkensTheGroundUnderAModel) {
 class KeptShadowDrawTest : public ComponentDrawTest {
 protected:
     KeptShadowDrawTest() { systems |= kHostPhysics; }
+    // Medium, the sun at 45 degrees toward +x, a grass floor with a collider, seen from above.
+    void sunnyFloor() {
+        render->setQuality(GraphicsQuality::Medium);
+        render->lighting(*world).sunDirection = glm::normalize(glm::vec3(1, -1, 0));
+        camera->transform().setPosition({0, 6, -6});
+        camera->transform().setEulerAngles({45, 0, 0});
+        SceneObject& g = world->createObject("Ground");
+        g.transform().setLocalScale({20, 1, 20});
+        auto& ground = g.addComponent<MeshRenderer>();
+        ground.mesh = PrimitiveMesh::Plane;
+        ground.colour = {0.5f, 0.75f, 0.3f, 1};
+        auto& floor = g.addComponent<BoxCollider>();
+        floor.setSize({1, 0.1f, 1});
+        floor.setCenter({0, -0.05f, 0});
+    }
+    glm::ivec4 groundAt(const Image& img, const Vec3& p) {
+        auto s = camera->worldToScreenPoint(p);
+        return pixel(img, static_cast<int>(s->x), static_cast<int>(s->y));
+    }
 };
 
 TEST_F(KeptShadowDrawTest, AMovingModelsBlobFallsWhereTheSunThrowsItsShadow) {
-    render->setQuality(GraphicsQuality::Medium);
-    render->lighting(*world).sunDirection = glm::normalize(glm::vec3(1, -1, 0));
-    camera->transform().setPosition({0, 6, -6});
-    camera->transform().setEulerAngles({45, 0, 0});
-    SceneObject& g = world->createObject("Ground");
-    g.transform().setLocalScale({20, 1, 20});
-    auto& ground = g.addComponent<MeshRenderer>();
-    ground.mesh = PrimitiveMesh::Plane;
-    ground.colour = {0.5f, 0.75f, 0.3f, 1};
-    auto& floor = g.addComponent<BoxCollider>();
-    floor.setSize({1, 0.1f, 1});
-    floor.setCenter({0, -0.05f, 0});
-    auto groundAt = [&](const Image& img, const Vec3& p) {
-        auto s = camera->worldToScreenPoint(p);
-        return pixel(img, static_cast<int>(s->x), static_cast<int>(s->y));
-    };
+    sunnyFloor();
     Image plain = frame();
 
     SceneObject& t = world->createObject("Toy");
@@ -348,6 +353,37 @@ TEST_F(KeptShadowDrawTest, AMovingModelsBlobFallsWhereTheSunThrowsItsShadow) {
     EXPECT_LT(groundAt(leaping, {h, 0, 0}).y, groundAt(plain, {h, 0, 0}).y - 25) << "the blob lies where the shadow falls";
     EXPECT_NEAR(groundAt(leaping, {-h, 0, 0}).y, groundAt(plain, {-h, 0, 0}).y, 3) << "not toward the sun";
     EXPECT_NEAR(groundAt(leaping, {0, 0, 1.5f}).y, groundAt(plain, {0, 0, 1.5f}).y, 3) << "not under its feet";
+}
+
+TEST_F(KeptShadowDrawTest, ABlobShadowComponentStandsInOnlyWhileItsThingMoves) {
+    sunnyFloor();
+    Image plain = frame();
+    // A crate of plain meshes, one unit tall, on the ground.
+    SceneObject& crate = world->createObject("Crate");
+    SceneObject& box = world->createObject("Box", &crate.transform());
+    box.transform().setLocalPosition({0, 0.5f, 0});
+    box.addComponent<MeshRenderer>().colour = {0.9f, 0.1f, 0.1f, 1};
+    auto& blob = crate.addComponent<BlobShadow>();
+    blob.size = 1.2f;
+    blob.height = 1.0f;
+    blob.opacity = 0.8f;
+    // Half a unit up, the sun's ray meets the ground half a unit away from the sun: just beside the crate.
+    const Vec3 off{0.8f, 0, 0};
+    Image moving;
+    for (int i = 0; i < 3; ++i) {
+        crate.transform().setPosition({0.01f * static_cast<float>(i), 0, 0});
+        moving = frame();
+    }
+    EXPECT_LT(groundAt(moving, off).y, groundAt(plain, off).y - 25) << "moving: the blob stands in";
+    for (int i = 0; i < RendererComponent::kSettleFrames + 2; ++i) frame();
+    EXPECT_EQ(render->lastItems().size(), 2u) << "still: the crate is in the kept map, and no blob";
+    render->setQuality(GraphicsQuality::High);
+    crate.transform().setPosition({0, 0, 0});
+    frame();
+    EXPECT_EQ(render->lastItems().size(), 2u) << "drawn each frame, its shadow is in the map: no blob";
+    blob.standInOnly = false;
+    frame();
+    EXPECT_EQ(render->lastItems().size(), 3u) << "a contact shadow whenever asked";
 }
 
 TEST_F(ComponentDrawTest, TheEnvironmentSetsSkyAndFog) {
